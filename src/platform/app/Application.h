@@ -1,0 +1,18 @@
+#pragma once
+// Facts about the running program that game code asks for.
+
+#include <string>
+
+namespace br {
+
+struct Application final {
+    static inline int targetFrameRate =
+        -1;  // frames per second for windowed runs; -1 = as fast as the display
+    static inline bool isHeadless = true;
+    static inline std::string persistentDataPath;  // the data directory
+    static inline std::string version = BR_VERSION;
+    static void Quit() { quitRequested = true; }
+    static inline bool quitRequested = false;
+};
+
+}  // namespace br

@@ -1,0 +1,51 @@
+#include "platform/app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace br {
+
+std::string CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/blob-rescue";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/blob-rescue";
+    return "blob-rescue-data";
+}
+
+Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine out;
+    CLI::App app{"Blob Rescue: a one-finger action game. Drag to aim, hold to fire.",
+                 "blob-rescue"};
+    app.set_version_flag("--version", std::string("blob-rescue ") + BR_VERSION);
+    app.add_flag("--headless", out.headless, "run without a window or audio device");
+    app.add_option("--data-dir", out.dataDir, "where progress and the log are kept");
+    uint64_t seed = 0;
+    auto* seedOption =
+        app.add_option("--seed", seed, "seed of every random draw, for a repeatable run");
+    auto* frames =
+        app.add_option("--frames", out.frames, "stop after N frames")->check(CLI::PositiveNumber);
+    auto* seconds = app.add_option("--seconds", out.seconds, "stop after S seconds")
+                        ->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    app.add_flag("--verbose", out.verbose, "print the engine's detail lines too");
+
+    // CLI11 wants argv-style input, last argument first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out.printAndExit = app.help();
+        return out;
+    } catch (const CLI::CallForVersion&) {
+        out.printAndExit = std::string("blob-rescue ") + BR_VERSION + "\n";
+        return out;
+    } catch (const CLI::ParseError& e) {
+        return Error{std::string(e.what()) + " (see --help)"};
+    }
+    if (*seedOption) out.seed = seed;
+    if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    return out;
+}
+
+}  // namespace br

@@ -1,0 +1,30 @@
+#pragma once
+// The program's command line:
+//   blob-rescue [--headless] [--data-dir DIR] [--seed N] [--frames N | --seconds S] [--verbose]
+//               [--help] [--version]
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/util/Result.h"
+
+namespace br {
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;           // empty: $XDG_DATA_HOME/blob-rescue
+    std::optional<uint64_t> seed;  // none: a fresh seed, printed so a run can be repeated
+    long frames = -1;              // -1: no limit
+    double seconds = -1;           // -1: no limit
+    bool verbose = false;
+    // Set when the command line asked for text instead of a run (--help, --version).
+    std::optional<std::string> printAndExit;
+
+    // The reason on failure is one line, fit for "blob-rescue: <reason>".
+    static Result<CommandLine> Parse(const std::vector<std::string>& args);
+    static std::string DefaultDataDir();
+};
+
+}  // namespace br

@@ -1,0 +1,105 @@
+#pragma once
+// The saved fields of one component or data-asset type, declared once beside the class.
+// Loading, cloning an instantiated object and the debug dump all walk this same table, so a
+// field that loads is a field that copies.
+//
+//     FieldTable::Of<Enemy>().Inherit<Player>().Add("hp", &Enemy::hp).Add("type", &Enemy::type)
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/LoadContext.h"
+
+namespace br {
+
+class FieldTable {
+public:
+    struct Field {
+        std::string name;
+        std::function<void(void* object, const json& value, LoadContext& ctx)> read;
+        std::function<json(const void* object)> write;
+        std::function<void(const void* from, void* to, CloneContext& ctx)> copy;
+    };
+
+    template <class C>
+    class Builder;
+    template <class C>
+    static Builder<C> Of();
+
+    const std::vector<Field>& fields() const { return fields_; }
+    const Field* Find(std::string_view name) const;
+
+    // Reads the members of a JSON object into `object`; a member that names no field is
+    // refused. Fields the file leaves out keep their defaults.
+    void Read(void* object, const json& values, LoadContext& ctx, std::string_view typeName) const;
+    json Write(const void* object) const;
+    void Copy(const void* from, void* to, CloneContext& ctx) const;
+
+private:
+    std::vector<Field> fields_;
+};
+
+}  // namespace br
+
+#include "platform/content/FieldCodec.h"
+
+namespace br {
+
+template <class C>
+class FieldTable::Builder {
+public:
+    template <class T>
+    Builder&& Add(std::string name, T C::*member) && {
+        table_->fields_.push_back(
+            Field{std::move(name),
+                  [member](void* o, const json& v, LoadContext& ctx) {
+                      FieldCodec<T>::Read(v, static_cast<C*>(o)->*member, ctx);
+                  },
+                  [member](const void* o) {
+                      return FieldCodec<T>::Write(static_cast<const C*>(o)->*member);
+                  },
+                  [member](const void* from, void* to, CloneContext& ctx) {
+                      FieldCodec<T>::Copy(static_cast<const C*>(from)->*member,
+                                          static_cast<C*>(to)->*member, ctx);
+                  }});
+        return std::move(*this);
+    }
+
+    // Takes the fields of a base class, which must have registered its own table.
+    template <class B>
+    Builder&& Inherit() && {
+        static_assert(std::is_base_of_v<B, C>);
+        const FieldTable& base = *B::StaticType().fields;
+        for (const Field& f : base.fields_) {
+            table_->fields_.push_back(
+                Field{f.name,
+                      [f](void* o, const json& v, LoadContext& ctx) {
+                          f.read(static_cast<B*>(static_cast<C*>(o)), v, ctx);
+                      },
+                      [f](const void* o) {
+                          return f.write(static_cast<const B*>(static_cast<const C*>(o)));
+                      },
+                      [f](const void* from, void* to, CloneContext& ctx) {
+                          f.copy(static_cast<const B*>(static_cast<const C*>(from)),
+                                 static_cast<B*>(static_cast<C*>(to)), ctx);
+                      }});
+        }
+        return std::move(*this);
+    }
+
+    operator std::shared_ptr<const FieldTable>() && { return std::move(table_); }
+
+private:
+    std::shared_ptr<FieldTable> table_ = std::make_shared<FieldTable>();
+};
+
+template <class C>
+FieldTable::Builder<C> FieldTable::Of() {
+    return Builder<C>();
+}
+
+}  // namespace br

@@ -1,0 +1,19 @@
+#pragma once
+// Parsing of content text, with the position of a syntax error in the error line.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/util/Result.h"
+
+namespace br {
+
+inline Result<nlohmann::json> ParseJson(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Error{file + ": /: valid JSON (" + e.what() + ")"};
+    }
+}
+
+}  // namespace br

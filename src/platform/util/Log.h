@@ -1,0 +1,49 @@
+#pragma once
+// Diagnostic lines: plain text without levels, to standard error and to the log file in the
+// data directory. A warning is the same line with "Warning: " in front, for things a developer
+// should look at. Verbose lines appear only with --verbose.
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace br {
+
+class Log final {
+public:
+    // Opens (appends to) the log file; lines before this call go to standard error only.
+    static void OpenFile(const std::filesystem::path& file);
+    static void CloseFile();
+    static void SetVerbose(bool verbose);
+    static bool verbose();
+    // Standard error is quiet in tests; the file and any listener still see every line.
+    static void SetEchoToStderr(bool echo);
+
+    static void Line(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Verbose(std::string_view text);
+
+    template <class... A>
+    static void Line(fmt::format_string<A...> f, A&&... args) {
+        Line(std::string_view(fmt::format(f, std::forward<A>(args)...)));
+    }
+    template <class... A>
+    static void Warning(fmt::format_string<A...> f, A&&... args) {
+        Warning(std::string_view(fmt::format(f, std::forward<A>(args)...)));
+    }
+    template <class... A>
+    static void Verbose(fmt::format_string<A...> f, A&&... args) {
+        if (verbose()) Verbose(std::string_view(fmt::format(f, std::forward<A>(args)...)));
+    }
+
+    // Tests listen to the log to check the lines a behaviour writes. Returns a token for
+    // RemoveListener.
+    using Listener = std::function<void(std::string_view line)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int token);
+};
+
+}  // namespace br

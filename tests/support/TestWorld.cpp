@@ -1,0 +1,40 @@
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/util/Log.h"
+
+namespace br {
+
+TestWorld::TestWorld(Options options) {
+    Log::SetEchoToStderr(false);
+    EngineOptions e;
+    e.assetsRoot = options.assets;
+    e.seed = 1234;
+    engine_ = std::make_unique<Engine>(e);
+    if (options.boot) {
+        auto booted = engine_->Boot();
+        EXPECT_TRUE(booted.ok()) << (booted.ok() ? "" : booted.error());
+    }
+}
+
+TestWorld::~TestWorld() {
+    engine_.reset();
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        engine_->Step();
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    const double end = Time::unscaledTime + seconds - 1e-9;
+    while (Time::unscaledTime < end)
+        engine_->Step();
+}
+
+std::filesystem::path TestWorld::Fixture(const std::string& relative) {
+    return std::filesystem::path(BR_TEST_FIXTURES) / relative;
+}
+
+}  // namespace br

@@ -1,0 +1,37 @@
+#pragma once
+// The engine as tests use it: headless, a manual clock of exactly 1/60 s per frame, a fixed
+// seed, preferences in memory, and the content of assets/ (or of a fixture folder).
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/time/Time.h"
+
+namespace br {
+
+class TestWorld {
+public:
+    struct Options {
+        std::filesystem::path assets;  // empty: the game's own assets/
+        bool boot = true;              // read project.json and the build list
+    };
+
+    TestWorld() : TestWorld(Options{}) {}
+    explicit TestWorld(Options options);
+    ~TestWorld();
+
+    Engine& engine() { return *engine_; }
+
+    void Step(int frames = 1);
+    // Steps until `seconds` of unscaled time have passed.
+    void StepSeconds(double seconds);
+
+    static std::filesystem::path Fixture(const std::string& relative);
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace br
