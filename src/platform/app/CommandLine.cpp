@@ -23,10 +23,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     uint64_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "seed of every random draw, for a repeatable run");
-    auto* frames =
-        app.add_option("--frames", out.frames, "stop after N frames")->check(CLI::PositiveNumber);
-    auto* seconds = app.add_option("--seconds", out.seconds, "stop after S seconds")
-                        ->check(CLI::PositiveNumber);
+    auto* frames = app.add_option("--frames", out.frames, "stop after N frames");
+    auto* seconds = app.add_option("--seconds", out.seconds, "stop after S seconds");
     frames->excludes(seconds);
     app.add_flag("--verbose", out.verbose, "print the engine's detail lines too");
 
@@ -43,6 +41,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         return Error{std::string(e.what()) + " (see --help)"};
     }
+    if (*frames && out.frames <= 0) return Error{"--frames: a number of frames above 0"};
+    if (*seconds && !(out.seconds > 0)) return Error{"--seconds: a number of seconds above 0"};
     if (*seedOption) out.seed = seed;
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
     return out;
