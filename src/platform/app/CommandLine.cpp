@@ -26,6 +26,11 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     auto* frames = app.add_option("--frames", out.frames, "stop after N frames");
     auto* seconds = app.add_option("--seconds", out.seconds, "stop after S seconds");
     frames->excludes(seconds);
+    app.add_option("--input", out.inputFile, "play back scripted pointer input from FILE");
+    auto* shot =
+        app.add_option("--screenshot", out.screenshotFile, "write the frame to FILE (PNG)");
+    auto* at = app.add_option("--at", out.screenshotAt, "when to take the screenshot, in seconds");
+    at->needs(shot);
     app.add_flag("--verbose", out.verbose, "print the engine's detail lines too");
 
     // CLI11 wants argv-style input, last argument first.
@@ -43,6 +48,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (*frames && out.frames <= 0) return Error{"--frames: a number of frames above 0"};
     if (*seconds && !(out.seconds > 0)) return Error{"--seconds: a number of seconds above 0"};
+    if (*at && out.screenshotAt < 0) return Error{"--at: a time in seconds, 0 or later"};
     if (*seedOption) out.seed = seed;
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
     return out;

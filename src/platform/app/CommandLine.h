@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line:
-//   blob-rescue [--headless] [--data-dir DIR] [--seed N] [--frames N | --seconds S] [--verbose]
-//               [--help] [--version]
+//   blob-rescue [--headless] [--data-dir DIR] [--seed N] [--frames N | --seconds S]
+//               [--input FILE] [--screenshot FILE --at SECONDS] [--verbose] [--help] [--version]
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,9 @@ struct CommandLine {
     long frames = -1;              // -1: no limit
     double seconds = -1;           // -1: no limit
     bool verbose = false;
+    std::string inputFile;       // scripted pointer input to play back
+    std::string screenshotFile;  // a PNG of the frame at `screenshotAt` seconds
+    double screenshotAt = 0;
     // Set when the command line asked for text instead of a run (--help, --version).
     std::optional<std::string> printAndExit;
 
