@@ -76,18 +76,19 @@ glm::vec3 PathPlugin::PointAt(float share) const {
 
 void PathPlugin::Apply(float t, int increments, bool snapping) {
     float share = std::clamp(t, 0.0f, 1.0f);
-    glm::vec3 p = PointAt(share);
+    glm::vec3 onPath = PointAt(share);
+    glm::vec3 p = onPath;
     if (increments != 0 && !controls_.empty())
         p += (controls_.back() - controls_.front()) * float(increments);
     setter_(snapping ? glm::round(p) : p);
-    if (facing_.setter && facing_.mode != PathMode::Ignore) Face(share);
+    if (facing_.setter && facing_.mode != PathMode::Ignore) Face(share, onPath);
 }
 
-void PathPlugin::Face(float share) {
+void PathPlugin::Face(float share, glm::vec3 here) {
     float ahead = std::max(facing_.lookAhead, 0.001f);
     // Near the end there is nothing ahead: keep the heading of the last stretch instead.
-    glm::vec3 dir = share + ahead <= 1 ? PointAt(share + ahead) - PointAt(share)
-                                       : PointAt(1) - PointAt(1 - ahead);
+    glm::vec3 dir =
+        share + ahead <= 1 ? PointAt(share + ahead) - here : PointAt(1) - PointAt(1 - ahead);
     if (facing_.mode == PathMode::TopDown2D) dir.y = 0;
     if (glm::dot(dir, dir) < 1e-12f) return;
     facing_.setter(LookRotation(dir, facing_.up));

@@ -35,7 +35,7 @@ public:
 
 private:
     glm::vec3 SegmentPoint(size_t segment, float u) const;
-    void Face(float share);
+    void Face(float share, glm::vec3 here);
 
     std::function<glm::vec3()> getter_;
     std::function<void(glm::vec3)> setter_;

@@ -52,6 +52,8 @@ public:
     Self SetId(int id) const;
     Self SetId(std::string id) const;
     Self SetTimeScale(float scale) const;
+    // Ties the tween to a component's life (see LinkBehaviour). Inside a sequence only the
+    // component's destruction counts; the sequence itself may be linked for the rest.
     Self SetLink(const Component* link,
                  LinkBehaviour behaviour = LinkBehaviour::KillOnDestroy) const;
 

@@ -1,14 +1,14 @@
-// Playing tweens and sequences: the delay, the start, and going to a point of a tween's time
-// with its loops, ease and callbacks. A sequence plays its children by going to a point of
-// each child's own time, so nested sequences, loops inside loops and yoyos all take the same
-// path.
+// The frame's update and the playing of tweens and sequences: the delay, the start, and going
+// to a point of a tween's time with its loops, ease and callbacks. A sequence plays its
+// children by going to a point of each child's own time, so nested sequences, loops inside
+// loops and yoyos all take the same path.
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "platform/object/Component.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/util/Assert.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -24,26 +24,21 @@ bool TargetsAlive(const TweenSlot& s) {
     return true;
 }
 
-// The loop a point of played time lies in and the time into that loop. The very end belongs
-// to the last loop (its end), every other loop boundary to the start of the next loop.
-void LoopAt(const TweenSlot& s, double elapsed, int& loop, double& position) {
-    double d = s.duration;
-    if (s.loops >= 0 && elapsed >= FullDuration(s)) {
-        loop = std::max(0, s.loops - 1);
-        position = d;
-    } else if (d <= 0) {
-        loop = 0;
-        position = 0;
-    } else {
-        loop = int(std::floor(elapsed / d));
-        position = elapsed - loop * d;
-    }
-}
+// Where a point of played time falls: the loop it lies in, how far into that loop (0 to 1), and
+// how many loops lie wholly behind it. The very end belongs to the last loop (its end), every
+// other loop boundary to the start of the next loop.
+struct LoopPoint {
+    int loop;
+    double fraction;
+    int done;
+};
 
-int LoopsDone(const TweenSlot& s, double elapsed) {
-    if (s.loops >= 0 && elapsed >= FullDuration(s)) return s.loops;
-    if (s.duration <= 0) return 0;
-    return int(std::floor(elapsed / s.duration));
+LoopPoint PointOf(const TweenSlot& s, double elapsed) {
+    if (s.loops >= 0 && elapsed >= FullDuration(s)) return {std::max(0, s.loops - 1), 1, s.loops};
+    if (s.duration <= 0) return {0, 0, 0};
+    double x = elapsed / s.duration;  // never negative, so truncation is the floor
+    int loop = int(x);
+    return {loop, x - loop, loop};
 }
 
 float EaseAt(const TweenSlot& s, float x) {
@@ -60,33 +55,56 @@ float Mirrored(const TweenSlot& s, int loop, float x) {
     return s.loopType == LoopType::Yoyo && loop % 2 == 1 ? 1 - x : x;
 }
 
-float Progress(const TweenSlot& s, int loop, double position) {
-    float x = s.duration > 0 ? float(position / s.duration) : 1.0f;
-    return EaseAt(s, Mirrored(s, loop, x));
+float Progress(const TweenSlot& s, const LoopPoint& at) {
+    float x = s.duration > 0 ? float(at.fraction) : 1.0f;
+    return EaseAt(s, Mirrored(s, at.loop, x));
 }
 
 // Where the playhead of a sequence stands at a point of one of its loops: the ease bends
 // time itself, and stays inside the timeline.
-double TimelineAt(const TweenSlot& s, int loop, double position) {
+double TimelineAt(const TweenSlot& s, int loop, double fraction) {
     double d = s.duration;
     if (d <= 0) return 0;
     if (!s.useCurve && s.ease == Ease::Linear)
-        return s.loopType == LoopType::Yoyo && loop % 2 == 1 ? d - position : position;
-    float x = Mirrored(s, loop, float(position / d));
+        return (s.loopType == LoopType::Yoyo && loop % 2 == 1 ? 1 - fraction : fraction) * d;
+    float x = Mirrored(s, loop, float(fraction));
     return std::clamp(double(EaseAt(s, x)), 0.0, 1.0) * d;
 }
 
 }  // namespace
 
+void TweenSystem::Update(TweenUpdate phase, float scaledDelta, float unscaledDelta) {
+    if (!BR_ASSERT(!updating_, "the tween update ran inside itself")) return;
+    updating_ = true;
+    // Indexing, not iterators: callbacks may make tweens, which lands them at the end of the
+    // list, and they take their zero-time first step in this same pass.
+    for (size_t i = 0; i < active_.size(); ++i) {
+        TweenKey key = active_[i];
+        TweenSlot* s = Live(key);
+        if (!s || s->parent.generation != 0) {
+            stale_ = true;
+            continue;
+        }
+        if (s->update != phase || !Runnable(key, *s) || s->paused) continue;
+        float dt = 0;
+        if (s->fresh)
+            s->fresh = false;
+        else
+            dt = (s->ignoreTimeScale ? unscaledDelta : scaledDelta) * timeScale * s->timeScale;
+        Advance(key, dt);
+    }
+    updating_ = false;
+    if (stale_) Compact();
+}
+
 bool TweenSystem::Invoke(TweenKey key, std::function<void()> TweenSlot::*callback) {
     TweenSlot& s = slot(key.index);
-    if (s.*callback) {
-        Use use(*this, key.index);
-        // Moved out while it runs: a callback may set a new callback in its own place.
-        std::function<void()> run = std::move(s.*callback);
-        run();
-        if (!(s.*callback)) s.*callback = std::move(run);
-    }
+    if (!(s.*callback)) return true;  // callers hold a live tween
+    Use use(*this, key.index);
+    // Moved out while it runs: a callback may set a new callback in its own place.
+    std::function<void()> run = std::move(s.*callback);
+    run();
+    if (!(s.*callback)) s.*callback = std::move(run);
     return IsLive(key);
 }
 
@@ -160,14 +178,14 @@ bool TweenSystem::GotoTweener(TweenKey key, double elapsed, bool callbacks) {
     }
     double e = std::clamp(elapsed, 0.0, FullDuration(s));
     s.elapsed = e;
-    double position;
-    LoopAt(s, e, s.loop, position);
+    LoopPoint at = PointOf(s, e);
+    s.loop = at.loop;
     if (s.plugin) {
-        int increments = s.loopType == LoopType::Incremental ? s.loop : 0;
-        s.plugin->Apply(Progress(s, s.loop, position), increments, s.snapping);
+        int increments = s.loopType == LoopType::Incremental ? at.loop : 0;
+        s.plugin->Apply(Progress(s, at), increments, s.snapping);
         if (!IsLive(key)) return false;
     }
-    return FinishLoops(key, e, callbacks);
+    return FinishLoops(key, e, at.done, callbacks);
 }
 
 bool TweenSystem::GotoSequence(TweenKey key, double elapsed, bool callbacks) {
@@ -180,12 +198,10 @@ bool TweenSystem::GotoSequence(TweenKey key, double elapsed, bool callbacks) {
     double e = std::clamp(elapsed, 0.0, FullDuration(s));
     bool forward = e >= s.elapsed;
     s.elapsed = e;
-    int loop;
-    double position;
-    LoopAt(s, e, loop, position);
+    LoopPoint at = PointOf(s, e);
     if (forward) {
-        while (s.loop < loop) {
-            if (!MoveTimeline(key, TimelineAt(s, s.loop, s.duration), callbacks)) return false;
+        while (s.loop < at.loop) {
+            if (!MoveTimeline(key, TimelineAt(s, s.loop, 1), callbacks)) return false;
             ++s.loop;
             if (s.loopsDone < s.loop) {
                 s.loopsDone = s.loop;
@@ -197,14 +213,14 @@ bool TweenSystem::GotoSequence(TweenKey key, double elapsed, bool callbacks) {
             }
         }
     } else {
-        while (s.loop > loop) {
+        while (s.loop > at.loop) {
             if (!MoveTimeline(key, TimelineAt(s, s.loop, 0), callbacks)) return false;
             --s.loop;
             if (s.loopType != LoopType::Yoyo && !MoveTimeline(key, s.duration, false)) return false;
         }
     }
-    if (!MoveTimeline(key, TimelineAt(s, loop, position), callbacks)) return false;
-    return FinishLoops(key, e, callbacks);
+    if (!MoveTimeline(key, TimelineAt(s, at.loop, at.fraction), callbacks)) return false;
+    return FinishLoops(key, e, at.done, callbacks);
 }
 
 bool TweenSystem::MoveTimeline(TweenKey key, double to, bool callbacks) {
@@ -257,10 +273,9 @@ bool TweenSystem::Drive(TweenKey child, double local, bool callbacks) {
     return Goto(child, local, callbacks);
 }
 
-bool TweenSystem::FinishLoops(TweenKey key, double e, bool callbacks) {
+bool TweenSystem::FinishLoops(TweenKey key, double e, int done, bool callbacks) {
     TweenSlot& s = slot(key.index);
     bool atEnd = e >= FullDuration(s);
-    int done = LoopsDone(s, e);
     if (!atEnd) s.completeFired = false;
     if (done < s.loopsDone || !callbacks) s.loopsDone = done;  // moved back, or moved quietly
     if (!callbacks) {

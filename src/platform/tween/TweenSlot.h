@@ -61,8 +61,10 @@ struct TweenSlot {
     float delay = 0;
     float delayElapsed = 0;
     float duration = 0;  // one loop; for a sequence, its timeline; speed before start
-    float elapsed = 0;   // played time over every loop, the delay left out
-    float playhead = 0;  // sequences: the timeline position last played to
+    // Played time over every loop, the delay left out. Doubles keep an endless loop exact
+    // over hours of play.
+    double elapsed = 0;
+    double playhead = 0;  // sequences: the timeline position last played to
     float timeScale = 1;
     float overshootOrAmplitude = kDefaultOvershoot;
     float period = 0;
@@ -72,16 +74,18 @@ struct TweenSlot {
     const Component* linkComponent = nullptr;
     TweenPlugin* plugin = nullptr;  // built in pluginStorage; null for delayed calls, sequences
 
+    // Checked every frame, so kept beside the plugin rather than with the other callbacks.
+    std::function<void()> onUpdate;
+    alignas(std::max_align_t) std::byte pluginStorage[kPluginBytes];
+
     // ---- options read at the edges of a tween's life
     int intId = 0;
     bool hasIntId = false;
     std::string stringId;
     AnimationCurve curve;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
     std::vector<SequenceItem> items;  // sequences, in timeline order once started
     float lastPlaced = 0;             // sequences: where Join puts the next tween
-
-    alignas(std::max_align_t) std::byte pluginStorage[kPluginBytes];
 };
 
 }  // namespace br

@@ -1,7 +1,6 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/object/Object.h"
 #include "platform/util/Assert.h"
@@ -29,11 +28,6 @@ TweenSystem& TweenSystem::Get() {
     return *current_;
 }
 
-TweenSystem::Use::~Use() {
-    TweenSlot& s = system.slot(index);
-    if (--s.uses == 0 && s.state == TweenSlot::State::Dead) system.Release(index);
-}
-
 // ---- pool ------------------------------------------------------------------------------------
 
 void TweenSystem::SetCapacity(int tweens, int sequences) {
@@ -55,12 +49,6 @@ void TweenSystem::AddSlots(bool sequence, int count) {
         }
     }
     (sequence ? sequenceCapacity_ : tweenCapacity_) += blocks * int(kBlock);
-}
-
-TweenSlot* TweenSystem::Live(TweenKey key) const {
-    if (key.generation == 0 || key.index >= blocks_.size() * kBlock) return nullptr;
-    TweenSlot& s = slot(key.index);
-    return s.generation == key.generation && s.state == TweenSlot::State::Live ? &s : nullptr;
 }
 
 TweenKey TweenSystem::Allocate(bool sequence) {
@@ -217,32 +205,6 @@ bool TweenSystem::IsTweening(const Object& target) const {
         if (s && s->parent.generation == 0 && s->target == id) return true;
     }
     return false;
-}
-
-// ---- the frame -------------------------------------------------------------------------------
-
-void TweenSystem::Update(TweenUpdate phase, float scaledDelta, float unscaledDelta) {
-    if (!BR_ASSERT(!updating_, "the tween update ran inside itself")) return;
-    updating_ = true;
-    // Indexing, not iterators: callbacks may make tweens, which lands them at the end of the
-    // list, and they take their zero-time first step in this same pass.
-    for (size_t i = 0; i < active_.size(); ++i) {
-        TweenKey key = active_[i];
-        TweenSlot* s = Live(key);
-        if (!s || s->parent.generation != 0) {
-            stale_ = true;
-            continue;
-        }
-        if (s->update != phase || !Runnable(key, *s) || s->paused) continue;
-        float dt = 0;
-        if (s->fresh)
-            s->fresh = false;
-        else
-            dt = (s->ignoreTimeScale ? unscaledDelta : scaledDelta) * timeScale * s->timeScale;
-        Advance(key, dt);
-    }
-    updating_ = false;
-    if (stale_) Compact();
 }
 
 }  // namespace br

@@ -15,8 +15,8 @@
 //   - Tweens move in the order they were made, so of two tweens writing the same value the
 //     later one wins.
 //
-// Sections: pool and handles (TweenSystem.cpp), playing a tween or a sequence
-// (TweenPlayback.cpp).
+// Sections: the pool and the operations behind the handles (TweenSystem.cpp); the frame's
+// update and playing a tween or a sequence (TweenPlayback.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -51,8 +51,9 @@ public:
     float timeScale = 1;               // multiplies every tween's time, unscaled ones too
     Ease defaultEase = Ease::OutQuad;  // of every tween made from now on; not of sequences
 
-    // Room for this many tweens and sequences at once without growing. Past it a pool grows
-    // (and says so in one log line); it never shrinks.
+    // Room for this many tweens and sequences at once without growing (rounded up to whole
+    // blocks of 64 slots). Past it a pool doubles and says so in one log line; it never
+    // shrinks.
     void SetCapacity(int tweens, int sequences);
     int tweenCapacity() const { return tweenCapacity_; }
     int sequenceCapacity() const { return sequenceCapacity_; }
@@ -91,14 +92,21 @@ private:
         TweenSystem& system;
         uint32_t index;
         Use(TweenSystem& s, uint32_t i) : system(s), index(i) { ++s.slot(i).uses; }
-        ~Use();
+        ~Use() {
+            TweenSlot& s = system.slot(index);
+            if (--s.uses == 0 && s.state == TweenSlot::State::Dead) system.Release(index);
+        }
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
     };
 
     // ---- pool (TweenSystem.cpp)
     TweenSlot& slot(uint32_t index) const { return blocks_[index / kBlock][index % kBlock]; }
-    TweenSlot* Live(TweenKey key) const;
+    TweenSlot* Live(TweenKey key) const {
+        if (key.generation == 0 || key.index >= blocks_.size() * kBlock) return nullptr;
+        TweenSlot& s = slot(key.index);
+        return s.generation == key.generation && s.state == TweenSlot::State::Live ? &s : nullptr;
+    }
     bool IsLive(TweenKey key) const { return Live(key) != nullptr; }
     TweenKey Allocate(bool sequence);
     void AddSlots(bool sequence, int count);
@@ -121,7 +129,7 @@ private:
     bool GotoSequence(TweenKey key, double elapsed, bool callbacks);
     bool MoveTimeline(TweenKey key, double to, bool callbacks);
     bool Drive(TweenKey child, double local, bool callbacks);
-    bool FinishLoops(TweenKey key, double elapsed, bool callbacks);
+    bool FinishLoops(TweenKey key, double elapsed, int loopsDone, bool callbacks);
     bool Invoke(TweenKey key, std::function<void()> TweenSlot::*callback);
 
     mutable std::vector<std::unique_ptr<TweenSlot[]>> blocks_;

@@ -91,7 +91,8 @@ void VibrationPlugin::Apply(float t, int, bool snapping) {
     size_t i = std::min(size_t(at), offsets_.size() - 1);
     float u = at - float(i);
     glm::vec3 from = i > 0 ? offsets_[i - 1] : glm::vec3(0);
-    glm::vec3 v = start_ + from + (offsets_[i] - from) * u;
+    // Blended as offsets first, so the last frame lands exactly on the start.
+    glm::vec3 v = start_ + glm::mix(from, offsets_[i], u);
     setter_(snapping ? glm::round(v) : v);
 }
 
