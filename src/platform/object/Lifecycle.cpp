@@ -16,6 +16,10 @@ int OrderOf(const Component& c) {
 }
 }  // namespace
 
+bool Lifecycle::EntryBefore(const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+}
+
 Lifecycle::Lifecycle() {
     BR_ASSERT(g_lifecycle == nullptr, "one lifecycle at a time");
     g_lifecycle = this;
@@ -139,11 +143,12 @@ void Lifecycle::Join(Component& c) {
 void Lifecycle::Leave(Component& c) {
     if (!c.listed_) return;
     c.listed_ = false;
+    // Switched off and on within a frame, a component has a hole and its live entry under the
+    // same key until the holes are compacted; look through all of them.
     Entry key{OrderOf(c), c.sequence_, nullptr};
-    auto it = std::lower_bound(live_.begin(), live_.end(), key, [](const Entry& a, const Entry& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-    if (BR_ASSERT(it != live_.end() && it->component == &c, "a listed component missing")) {
+    auto [from, to] = std::equal_range(live_.begin(), live_.end(), key, EntryBefore);
+    auto it = std::find_if(from, to, [&c](const Entry& e) { return e.component == &c; });
+    if (BR_ASSERT(it != to, "a listed component missing")) {
         it->component = nullptr;
         liveHasHoles_ = true;
     }

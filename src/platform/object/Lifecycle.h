@@ -62,6 +62,7 @@ private:
         Ref<Component> component;
     };
 
+    static bool EntryBefore(const Entry& a, const Entry& b);
     void Wake(std::vector<Component*>& components);
     void Join(Component& c);
     void Leave(Component& c);

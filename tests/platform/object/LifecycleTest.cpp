@@ -102,6 +102,18 @@ TEST_F(LifecycleTest, TheEnabledSwitchOfOneComponent) {
     EXPECT_EQ(Journal::lines, (Lines{"late:Awake", "o:Update", "o:LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, OffAndOnWithinAFrameThenDestroyed) {
+    auto* o = GameObject::Create("flicker");
+    auto* r = o->AddComponent<Recorder>();
+    world.Step();
+    o->SetActive(false);
+    o->SetActive(true);
+    world.Step();
+    EXPECT_EQ(r->updates, 2) << "one Update a frame, not two";
+    DestroyImmediate(o);
+    world.Step();
+}
+
 TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesRefs) {
     auto* o = GameObject::Create("doomed");
     auto* child = GameObject::Create("child", o->transform());
