@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/content/Assets.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -12,6 +15,9 @@ TestWorld::TestWorld(Options options) {
     e.assetsRoot = options.assets;
     e.seed = 1234;
     engine_ = std::make_unique<Engine>(e);
+    // Content refers to models, images and sounds; tests load it without the devices.
+    RegisterRenderLoaders(engine_->assets());
+    AudioClip::RegisterLoader(engine_->assets());
     if (options.boot) {
         auto booted = engine_->Boot();
         EXPECT_TRUE(booted.ok()) << (booted.ok() ? "" : booted.error());

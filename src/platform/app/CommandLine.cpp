@@ -20,6 +20,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("blob-rescue ") + BR_VERSION);
     app.add_flag("--headless", out.headless, "run without a window or audio device");
     app.add_option("--data-dir", out.dataDir, "where progress and the log are kept");
+    app.add_option("--assets", out.assetsDir, "play the content in DIR instead of the built-in one")
+        ->check(CLI::ExistingDirectory);
     uint64_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "seed of every random draw, for a repeatable run");

@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line:
-//   blob-rescue [--headless] [--data-dir DIR] [--seed N] [--frames N | --seconds S]
+//   blob-rescue [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N | --seconds S]
 //               [--input FILE] [--screenshot FILE --at SECONDS] [--verbose] [--help] [--version]
 
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace br {
 struct CommandLine {
     bool headless = false;
     std::string dataDir;           // empty: $XDG_DATA_HOME/blob-rescue
+    std::string assetsDir;         // empty: the assets this program was built with
     std::optional<uint64_t> seed;  // none: a fresh seed, printed so a run can be repeated
     long frames = -1;              // -1: no limit
     double seconds = -1;           // -1: no limit

@@ -3,6 +3,7 @@
 // events of a frame into the pointer and key states that game code reads. Positions are in
 // pixels with the origin at the bottom left of the window, as game code expects.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -13,6 +14,7 @@ struct PointerEvent {
     Kind kind = Kind::Move;
     glm::vec2 position{0};
     bool touch = false;  // from a touch screen rather than the mouse
+    int64_t finger = 0;  // which finger, for touches: the same number from Down to Up
 };
 
 struct KeyEvent {

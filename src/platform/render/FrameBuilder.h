@@ -1,0 +1,25 @@
+#pragma once
+// The CPU side of drawing a frame: for every camera in order, the renderers it sees (by layer
+// and view volume), their draws, the decals of projectors, and the sorting; then the
+// interface's list. Everything the backend needs ends up in a FramePacket.
+
+#include "platform/render/FramePacket.h"
+
+namespace br {
+
+class Camera;
+class Projector;
+
+class FrameBuilder {
+public:
+    void Build(FramePacket& frame, int width, int height);
+
+private:
+    void Environment(EnvironmentPacket& env) const;
+    void BuildView(FramePacket& frame, Camera& camera);
+    void AddDecals(const Projector& projector, RenderView& view);
+
+    uint64_t frame_ = 0;
+};
+
+}  // namespace br

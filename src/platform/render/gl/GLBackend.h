@@ -1,0 +1,97 @@
+#pragma once
+// The OpenGL 3.3 core backend: draws a prepared frame into the current context's default
+// framebuffer (through a multisampled buffer when asked), uploading meshes and textures the
+// first time they are drawn and again after they change, and forgetting them when their
+// assets are gone. It needs a current context (the window host makes one) for its whole life.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace br {
+
+struct GLBackendOptions {
+    int msaaSamples = 4;  // 0: draw straight into the default framebuffer
+};
+
+class GLBackend final : public RenderBackend {
+public:
+    // Fails with the reason when the context is older than 3.3 or a shader does not build.
+    static Result<std::unique_ptr<GLBackend>> Create(GLBackendOptions options = {});
+    ~GLBackend() override;
+
+    const char* name() const override { return "opengl"; }
+    bool drawsPixels() const override { return true; }
+    void Draw(const FramePacket& frame, RenderStats& stats) override;
+    Result<std::shared_ptr<Texture>> ReadPixels() override;
+    void Finish() override;
+
+    const std::string& device() const { return device_; }
+
+private:
+    struct MeshProgram {
+        unsigned id = 0;
+        int worldToClip, model, normalMatrix, textureST, texture, color, emission, cameraPosition,
+            lightDirection, lightColor, ambientSky, ambientEquator, ambientGround, rim, rimPower,
+            smoothness, fogMode, fogParams, fogColor, additive;
+    };
+    struct SkyProgram {
+        unsigned id = 0;
+        int clipToWorld, cameraPosition, top, horizon, bottom, panorama, texture, tint;
+    };
+    struct UiProgram {
+        unsigned id = 0;
+        int transform, texture, alphaOnly;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        bool broken = false;  // failed its check; not drawn until it changes
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> owner;
+        uint64_t version = 0;
+        unsigned id = 0;
+        bool mipmaps = false;
+    };
+
+    explicit GLBackend(GLBackendOptions options) : options_(options) {}
+    Result<void> Init();
+    void EnsureTarget(int width, int height);
+    void DrawView(const FramePacket& frame, const ViewPacket& view, RenderStats& stats);
+    void DrawSky(const FramePacket& frame, const ViewPacket& view);
+    void DrawItems(const FramePacket& frame, const ViewPacket& view,
+                   const std::vector<DrawItem>& items, bool transparent, RenderStats& stats);
+    void DrawInterface(const FramePacket& frame, RenderStats& stats);
+    void UseMeshProgram(const MeshProgram& p, const FramePacket& frame, const ViewPacket& view);
+    void BindTexture(const std::shared_ptr<const Texture>& texture, int wrap, bool forceFilter);
+    unsigned MeshVao(const std::shared_ptr<const Mesh>& mesh);
+    unsigned TextureId(const std::shared_ptr<const Texture>& texture, bool& mipmaps);
+    void Forget();
+    void UploadDynamic(const FramePacket& frame);
+
+    GLBackendOptions options_;
+    std::string device_;
+    MeshProgram lit_, unlit_;
+    SkyProgram sky_;
+    UiProgram ui_;
+    unsigned emptyVao_ = 0;
+    unsigned dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    unsigned white_ = 0;
+    unsigned samplers_[2][2][2] = {};  // [filter point][wrap repeat][mipmaps]
+    unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0, samples_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::map<const Mesh*, GpuMesh> meshes_;
+    std::map<const Texture*, GpuTexture> textures_;
+    uint64_t framesDrawn_ = 0;
+    bool reportedError_ = false;
+};
+
+}  // namespace br

@@ -1,0 +1,39 @@
+#pragma once
+// OpenAL Soft settles on one output per process, so a test of another output runs again in a
+// child process of this test binary, with its own environment. The child finds `marker` set
+// and does the work; the parent waits and reads what it left behind.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace br {
+
+// Runs the current test in a child with `variables` ("NAME=value") added to the environment;
+// true when the child's run of it passed.
+inline bool RunThisTestInAChild(std::vector<std::string> variables) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    for (auto& v : variables)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace br

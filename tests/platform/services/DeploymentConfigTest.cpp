@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/services/DeploymentConfig.h"
+
+namespace br {
+namespace {
+
+constexpr const char* kKey = "k3y-0f-the-ad-sdk";
+
+std::string File(const std::string& sdkKey = kKey) {
+    return R"({
+  "web": {"privacyPolicy": "https://blob.example/privacy",
+          "termsOfUse": "https://blob.example/terms",
+          "store": "https://store.example/app/blob-rescue"},
+  "ads": {"sdkKey": ")" +
+           sdkKey + R"(", "interstitial": "inter-1", "rewarded": "reward-1",
+          "banner": "banner-1"}
+})";
+}
+
+DeploymentConfig::Environment Env(std::map<std::string, std::string> values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(DeploymentConfig, TheFileIsReadAndTheEnvironmentOverridesIt) {
+    auto plain = DeploymentConfig::Parse(File(), "deployment.json", Env({}));
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_EQ(plain->web.privacyPolicy, "https://blob.example/privacy");
+    EXPECT_EQ(plain->ads.rewarded, "reward-1");
+    EXPECT_EQ(plain->ads.sdkKey.reveal(), kKey);
+    EXPECT_EQ(
+        plain->webAddresses(),
+        (std::vector<std::string>{"https://blob.example/privacy", "https://blob.example/terms",
+                                  "https://store.example/app/blob-rescue"}));
+
+    auto overridden =
+        DeploymentConfig::Parse(File(), "deployment.json",
+                                Env({{"BLOB_RESCUE_WEB_STORE", "https://other.example/store"},
+                                     {"BLOB_RESCUE_ADS_SDK_KEY", "from-the-environment"},
+                                     {"BLOB_RESCUE_ADS_REWARDED", "reward-2"}}));
+    ASSERT_TRUE(overridden.ok()) << overridden.error();
+    EXPECT_EQ(overridden->web.store, "https://other.example/store");
+    EXPECT_EQ(overridden->ads.sdkKey.reveal(), "from-the-environment");
+    EXPECT_EQ(overridden->ads.rewarded, "reward-2");
+    EXPECT_EQ(overridden->ads.banner, "banner-1") << "what the environment leaves alone stays";
+}
+
+TEST(DeploymentConfig, TheShippedFileLoadsWithTheProcessEnvironment) {
+    setenv("BLOB_RESCUE_ADS_BANNER", "banner-from-env", 1);
+    auto config = DeploymentConfig::Load(DeploymentConfig::DefaultFile());
+    unsetenv("BLOB_RESCUE_ADS_BANNER");
+    ASSERT_TRUE(config.ok()) << config.error();
+    EXPECT_EQ(config->ads.banner, "banner-from-env");
+    for (const auto& address : config->webAddresses())
+        EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+}
+
+TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
+    struct Case {
+        std::string text;
+        std::map<std::string, std::string> env;
+        const char* where;
+        const char* expected;
+    };
+    auto without = [](std::string text, const std::string& cut) {
+        return text.replace(text.find(cut), cut.size(), "");
+    };
+    auto with = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const Case cases[] = {
+        {with(File(), "https://blob.example/terms", "http://blob.example/terms"),
+         {},
+         "deployment.json: /web/termsOfUse: ",
+         "an https:// address"},
+        {with(File(), "https://blob.example/terms", "https://user@evil.example/"),
+         {},
+         "deployment.json: /web/termsOfUse: ",
+         "an https:// address"},
+        {without(File(), R"(,
+          "store": "https://store.example/app/blob-rescue")"),
+         {},
+         "deployment.json: /web/store: ",
+         "BLOB_RESCUE_WEB_STORE"},
+        {with(File(), "\"termsOfUse\"", "\"termsOfUze\""),
+         {},
+         "deployment.json: /web/termsOfUze: ",
+         "a setting of the web section"},
+        {with(File(), "\"ads\"", "\"adverts\""), {}, "deployment.json: /adverts: ", "web or ads"},
+        {with(File(), "\"inter-1\"", "12"),
+         {},
+         "deployment.json: /ads/interstitial: ",
+         "an identifier"},
+        {"[1, 2]", {}, "deployment.json: /: ", "an object"},
+        {File(),
+         {{"BLOB_RESCUE_WEB_PRIVACY_POLICY", "javascript:alert(1)"}},
+         "BLOB_RESCUE_WEB_PRIVACY_POLICY (environment",
+         "an https:// address"},
+        {File(),
+         {{"BLOB_RESCUE_ADS_SDK_KEY", "a key\nwith a line break"}},
+         "BLOB_RESCUE_ADS_SDK_KEY (environment",
+         "a key of printable characters"},
+    };
+    for (const auto& c : cases) {
+        auto config = DeploymentConfig::Parse(c.text, "deployment.json", Env(c.env));
+        ASSERT_FALSE(config.ok()) << c.where;
+        EXPECT_EQ(config.error().rfind(c.where, 0), 0u) << config.error();
+        EXPECT_NE(config.error().find(c.expected), std::string::npos) << config.error();
+        EXPECT_EQ(config.error().find('\n'), std::string::npos) << config.error();
+        for (const auto& [name, value] : c.env)
+            EXPECT_EQ(config.error().find(value), std::string::npos) << "the value is not shown";
+    }
+    auto missing = DeploymentConfig::Load("/nonexistent/deployment.json", Env({}));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("/nonexistent/deployment.json"), std::string::npos);
+}
+
+TEST(DeploymentConfig, TheKeyIsNeverPrinted) {
+    auto config = DeploymentConfig::Parse(File(), "deployment.json", Env({}));
+    ASSERT_TRUE(config.ok()) << config.error();
+    const std::string described = config->Describe();
+    EXPECT_EQ(described.find(kKey), std::string::npos) << described;
+    EXPECT_NE(described.find("/ads/sdkKey = (set, hidden)"), std::string::npos) << described;
+    EXPECT_NE(described.find("/web/store = https://store.example/app/blob-rescue"),
+              std::string::npos);
+    EXPECT_EQ(fmt::format("{}", config->ads.sdkKey), "(set, hidden)");
+
+    // A syntax error right beside the key does not quote the text around it.
+    std::string broken = File();
+    broken.insert(broken.find(kKey) + std::string(kKey).size() + 1, " oops");
+    auto refused = DeploymentConfig::Parse(broken, "deployment.json", Env({}));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("line 5"), std::string::npos) << refused.error();
+    EXPECT_EQ(refused.error().find(kKey), std::string::npos) << refused.error();
+
+    auto keyless = DeploymentConfig::Parse(File(""), "deployment.json", Env({}));
+    ASSERT_TRUE(keyless.ok()) << keyless.error();
+    EXPECT_NE(keyless->Describe().find("/ads/sdkKey = (not set)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace br
