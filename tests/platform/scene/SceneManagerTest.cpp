@@ -77,3 +77,20 @@ TEST_F(SceneManagerTest, UnknownScenesAreRefusedWithALine) {
 
 }  // namespace
 }  // namespace br
+
+namespace br {
+namespace {
+
+TEST(GameContent, EveryBuildListSceneLoads) {
+    TestWorld world;  // the game's own assets
+    ASSERT_EQ(SceneManager::NameOfBuildIndex(0), "Loading");
+    ASSERT_EQ(SceneManager::NameOfBuildIndex(1), "Game");
+    for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i) {
+        auto loaded = world.engine().scenes().LoadNow(i);
+        EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
+        world.Step(2);
+    }
+}
+
+}  // namespace
+}  // namespace br
