@@ -54,7 +54,7 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 glm::vec4 Camera::pixelRect() const {
-    const glm::vec2 screen(float(Screen::width), float(Screen::height));
+    const glm::vec2 screen{float(Screen::width), float(Screen::height)};
     glm::vec2 lo = glm::clamp(glm::vec2(rect.x, rect.y), 0.0f, 1.0f);
     glm::vec2 hi = glm::clamp(glm::vec2(rect.x + rect.z, rect.y + rect.w), 0.0f, 1.0f);
     return {lo * screen, (hi - lo) * screen};
