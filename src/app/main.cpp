@@ -27,6 +27,7 @@
 #include "platform/app/WindowSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GLBackend.h"
 #include "platform/scene/SceneManager.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     }
     InputSystem& input = InputSystem::Install(engine);
     UISystem::Install(engine);
+    PhysicsWorld::Install(engine);
     if (windowSystem)
         windowSystem->SetInputSinks([&input](const PointerEvent& e) { input.Push(e); },
                                     [&input](const KeyEvent& e) { input.Push(e); });
