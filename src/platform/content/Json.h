@@ -11,7 +11,8 @@ namespace br {
 inline Result<nlohmann::json> ParseJson(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for any type (an out-of-range error).
         return Error{file + ": /: valid JSON (" + e.what() + ")"};
     }
 }

@@ -134,6 +134,9 @@ Result<DeploymentConfig> DeploymentConfig::Parse(std::string_view text, const st
             }
         return Error{where + ": /: valid JSON (a syntax error at line " + std::to_string(line) +
                      ", column " + std::to_string(column) + ")"};
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type; the parser's message would quote it.
+        return Error{where + ": /: valid JSON (a number out of range)"};
     }
     auto fail = [&](const std::string& pointer, const std::string& expected) {
         return Result<DeploymentConfig>(Error{where + ": " + pointer + ": " + expected});

@@ -2,6 +2,7 @@
 
 #include "platform/content/Assets.h"
 #include "platform/content/FieldTable.h"
+#include "platform/content/Json.h"
 #include "platform/content/ObjectLoader.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
@@ -174,6 +175,18 @@ TEST_F(ContentTest, TheFieldTableDumpsWhatWasLoaded) {
     EXPECT_EQ(dump["partner"], "Route/Point A (Holder)");
     EXPECT_EQ(dump["tuning"], "data/Tuning.json");
     EXPECT_EQ(dump["waves"][0]["count"], 3);
+}
+
+}  // namespace
+}  // namespace br
+
+namespace br {
+namespace {
+
+TEST(ParseJson, ANumberTooLargeForAnyTypeIsAnErrorNotACrash) {
+    auto r = ParseJson(R"({"hp": 1E1111111111})", "big.json");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("big.json: /: valid JSON"), std::string::npos) << r.error();
 }
 
 }  // namespace

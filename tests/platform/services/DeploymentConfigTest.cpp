@@ -98,6 +98,7 @@ TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
          "deployment.json: /ads/interstitial: ",
          "an identifier"},
         {"[1, 2]", {}, "deployment.json: /: ", "an object"},
+        {"[1E1111111111]", {}, "deployment.json: /: ", "a number out of range"},
         {File(),
          {{"BLOB_RESCUE_WEB_PRIVACY_POLICY", "javascript:alert(1)"}},
          "BLOB_RESCUE_WEB_PRIVACY_POLICY (environment",
