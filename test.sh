@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the normal build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of the content loader.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of every reader of
+# outside files (content, sounds, models, images, input scripts, deployment settings).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,12 +24,24 @@ echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== fuzzing the content loader"
+echo "== fuzzing the readers of outside files"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBR_FUZZ=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_content
-mkdir -p build/fuzz/corpus
-build/fuzz/fuzz_content -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=1 \
-  build/fuzz/corpus tests/fuzz/corpus 2>build/fuzz/fuzz.log || { tail -40 build/fuzz/fuzz.log; exit 1; }
-grep -E "stat::number_of_executed_units|Done" build/fuzz/fuzz.log | tail -2
+cmake --build build/fuzz -j "$jobs" --target fuzz_content fuzz_wav fuzz_glb fuzz_png \
+  fuzz_input_script fuzz_deployment_config
+# fuzz TARGET SECONDS WORKING-CORPUS SEED-CORPUS LOG: what a run finds stays in the working
+# corpus for the next run; a crashing input lands in build/fuzz/ beside the log.
+fuzz() {
+  mkdir -p "$3"
+  # A fixed seed makes a finding repeatable; FUZZ_SEED explores elsewhere.
+  "build/fuzz/$1" -max_total_time="$2" -seed="${FUZZ_SEED:-1}" -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/$1-" \
+    "$3" "$4" 2>"$5" || { echo "$1 failed:"; tail -40 "$5"; exit 1; }
+  echo "$1: $(grep -E "^Done" "$5" | tail -1)"
+}
+fuzz fuzz_content "${FUZZ_SECONDS:-30}" build/fuzz/corpus tests/fuzz/corpus build/fuzz/fuzz.log
+for reader in wav glb png input-script deployment-config; do
+  fuzz "fuzz_${reader//-/_}" "${FUZZ_READER_SECONDS:-10}" "build/fuzz/corpus-$reader" \
+    "tests/fuzz/corpus-$reader" "build/fuzz/fuzz-$reader.log"
+done
 echo "== all tests passed"
