@@ -1,0 +1,99 @@
+#include "core/Utilities.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "platform/render/Camera.h"
+#include "platform/time/Time.h"
+#include "platform/util/Log.h"
+#include "platform/util/Mathf.h"
+
+namespace br {
+namespace {
+
+float Reduce360(float angle) {
+    float a = std::fmod(angle, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a >= 360.0f ? 0.0f : a;
+}
+
+}  // namespace
+
+glm::vec3 Utilities::CenterOfVectors(const std::vector<glm::vec3>& points) {
+    if (points.empty()) return glm::vec3(0);
+    glm::vec3 sum(0);
+    for (const glm::vec3& p : points)
+        sum += p;
+    return sum / float(points.size());
+}
+
+double Utilities::GetTimestamp() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Utilities::FormatTimestamp(double seconds) {
+    // fmt formats without the locale, so the decimal mark is always ".".
+    return fmt::format("{:.3f}", seconds);
+}
+
+double Utilities::SecondsPassedFromTimestamp(std::string_view stamp) {
+    std::string text(stamp);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    double then = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), then);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(then)) {
+        Log::Line("time stamp \"{}\" is not a number; counting no time passed", stamp);
+        return 0;
+    }
+    return GetTimestamp() - then;
+}
+
+float Utilities::ClampAngle(float angle, float min, float max) {
+    angle = Reduce360(angle);
+    min = Reduce360(min);
+    max = Reduce360(max);
+    auto folded = [](float a) { return a > 180 ? a - 180 : a; };
+
+    float a = folded(angle), m = folded(min);
+    bool inside = (angle > 180) != (min > 180) ? a < m : a > m;
+    if (!inside) angle = min;
+
+    a = folded(angle);
+    float x = folded(max);
+    inside = (angle > 180) != (max > 180) ? a > x : a < x;
+    if (!inside) angle = max;
+    return angle;
+}
+
+bool Utilities::IsInFrustum(glm::vec3 point, const Camera& camera) {
+    for (const Plane& plane : camera.frustumPlanes())
+        if (plane.GetDistanceToPoint(point) < 0) return false;
+    return true;
+}
+
+glm::quat Utilities::QuaternionSmoothDamp(glm::quat rot, glm::quat target, glm::vec4& deriv,
+                                          float time) {
+    if (Time::deltaTime < std::numeric_limits<float>::min()) return rot;
+    if (glm::dot(rot, target) <= 0) target = -target;  // the short way round
+    glm::vec4 r(rot.x, rot.y, rot.z, rot.w), t(target.x, target.y, target.z, target.w);
+    glm::vec4 smoothed;
+    for (int i = 0; i < 4; ++i)
+        smoothed[i] = Mathf::SmoothDamp(r[i], t[i], deriv[i], time);
+    smoothed = glm::normalize(smoothed);
+    deriv -= glm::dot(deriv, smoothed) * smoothed;  // keep the velocity on the unit sphere
+    return glm::quat(smoothed.w, smoothed.x, smoothed.y, smoothed.z);
+}
+
+glm::vec3 Utilities::GetCatmullRomPosition(float t, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2,
+                                           glm::vec3 p3) {
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
+}
+
+}  // namespace br
