@@ -116,10 +116,11 @@ std::vector<Text*> BuildShop(bool scrolling = true) {
     return labels;
 }
 
-void UIShopLayoutAndDraw(benchmark::State& state) {
+// Lays out and draws the shop, scrolled (most rows culled) or with every widget on screen.
+void LayoutAndDraw(benchmark::State& state, bool scrolled) {
     Engine engine({});
     UISystem::Install(engine);
-    BuildShop();
+    BuildShop(scrolled);
     DrawList2D list;
     UISystem::BuildDrawList(list);  // glyphs and shapes rasterised once, as after the first frame
     for (auto _ : state) {
@@ -130,22 +131,15 @@ void UIShopLayoutAndDraw(benchmark::State& state) {
     state.counters["batches"] = double(list.commands.size());
     ReportFrameShare(state);
 }
+
+void UIShopLayoutAndDraw(benchmark::State& state) {
+    LayoutAndDraw(state, true);
+}
 BENCHMARK(UIShopLayoutAndDraw)->Unit(benchmark::kMicrosecond);
 
 // Every widget on screen: nothing culled, every quad written.
 void UIFiveHundredWidgetsAllShown(benchmark::State& state) {
-    Engine engine({});
-    UISystem::Install(engine);
-    BuildShop(false);
-    DrawList2D list;
-    UISystem::BuildDrawList(list);
-    for (auto _ : state) {
-        UISystem::BuildDrawList(list);
-        benchmark::DoNotOptimize(list.vertices.data());
-    }
-    state.counters["quads"] = double(list.indices.size() / 6);
-    state.counters["batches"] = double(list.commands.size());
-    ReportFrameShare(state);
+    LayoutAndDraw(state, false);
 }
 BENCHMARK(UIFiveHundredWidgetsAllShown)->Unit(benchmark::kMicrosecond);
 

@@ -51,24 +51,31 @@ GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* 
     return root;
 }
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
+namespace {
+
+// Copies into the parent's scene (or the active one), lets `place` put the copy, then wakes it.
+template <class Place>
+GameObject* CopyAndWake(const GameObject& original, Transform* parent, Place&& place) {
     Scene& scene = parent ? *parent->gameObject()->scene() : SceneManager::GetActiveScene();
     CloneContext ctx;
     Lifecycle::Get().BeginBatch();
     GameObject* copy = CloneHierarchy(original, scene, parent, ctx);
+    place(*copy);
     Lifecycle::Get().EndBatch();
     return copy;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return CopyAndWake(original, parent, [](GameObject&) {});
+}
+
 GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                         Transform* parent) {
-    Scene& scene = parent ? *parent->gameObject()->scene() : SceneManager::GetActiveScene();
-    CloneContext ctx;
-    Lifecycle::Get().BeginBatch();
-    GameObject* copy = CloneHierarchy(original, scene, parent, ctx);
-    copy->transform()->SetPositionAndRotation(position, rotation);
-    Lifecycle::Get().EndBatch();
-    return copy;
+    return CopyAndWake(original, parent, [&](GameObject& copy) {
+        copy.transform()->SetPositionAndRotation(position, rotation);
+    });
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
