@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/Assets.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -14,6 +20,7 @@ TestWorld::TestWorld(Options options) {
     EngineOptions e;
     e.assetsRoot = options.assets;
     e.seed = 1234;
+    e.dataDir = options.dataDir;
     engine_ = std::make_unique<Engine>(e);
     // Content refers to models, images and sounds; tests load it without the devices.
     RegisterRenderLoaders(engine_->assets());
@@ -21,6 +28,13 @@ TestWorld::TestWorld(Options options) {
     if (options.boot) {
         auto booted = engine_->Boot();
         EXPECT_TRUE(booted.ok()) << (booted.ok() ? "" : booted.error());
+    }
+    if (options.systems) {
+        InputSystem::Install(*engine_);
+        UISystem::Install(*engine_);
+        PhysicsWorld::Install(*engine_);
+        AudioSystem::Install(*engine_, {.kind = AudioOutput::Kind::Auto});
+        Haptics::Install(*engine_);
     }
 }
 
@@ -37,6 +51,12 @@ void TestWorld::StepSeconds(double seconds) {
     const double end = Time::unscaledTime + seconds - 1e-9;
     while (Time::unscaledTime < end)
         engine_->Step();
+}
+
+void TestWorld::LoadScene(const std::string& name) {
+    SceneManager::LoadScene(name);
+    Step();
+    EXPECT_TRUE(engine_->scenes().lastError().empty()) << engine_->scenes().lastError();
 }
 
 std::filesystem::path TestWorld::Fixture(const std::string& relative) {

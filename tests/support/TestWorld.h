@@ -16,6 +16,10 @@ public:
     struct Options {
         std::filesystem::path assets;  // empty: the game's own assets/
         bool boot = true;              // read project.json and the build list
+        // Input, interface, physics, sound (headless: mixed on the game clock) and haptics, as the
+        // program has them: what a whole game scene needs.
+        bool systems = false;
+        std::filesystem::path dataDir;  // empty: preferences in memory
     };
 
     TestWorld() : TestWorld(Options{}) {}
@@ -27,6 +31,8 @@ public:
     void Step(int frames = 1);
     // Steps until `seconds` of unscaled time have passed.
     void StepSeconds(double seconds);
+    // Loads a build-list scene and steps the frame that activates it.
+    void LoadScene(const std::string& name);
 
     static std::filesystem::path Fixture(const std::string& relative);
 

@@ -127,6 +127,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
             }
         }
         if (!j.is_number_integer()) ctx.Fail("an enum value");
+        if constexpr (NamedEnum<E>) {
+            const auto n = j.get<int64_t>();
+            if (n < 0 || n >= int64_t(EnumNames<E>::names.size()))
+                ctx.Fail(fmt::format("an enum value from 0 to {}", EnumNames<E>::names.size() - 1));
+        }
         out = E(j.get<int>());
     }
     static json Write(E v) {

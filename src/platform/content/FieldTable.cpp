@@ -19,6 +19,12 @@ void FieldTable::Read(void* object, const json& values, LoadContext& ctx,
         if (!f) ctx.Fail(fmt::format("a field of {} (it has no field \"{}\")", typeName, it.key()));
         f->read(object, it.value(), ctx);
     }
+    for (const Check& check : checks_) {
+        if (auto expected = check.expect(object)) {
+            LoadContext::Scope at(ctx, check.field);
+            ctx.Fail(*expected);
+        }
+    }
 }
 
 json FieldTable::Write(const void* object) const {

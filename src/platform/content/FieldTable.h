@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ public:
         std::function<json(const void* object)> write;
         std::function<void(const void* from, void* to, CloneContext& ctx)> copy;
     };
+    // A rule of the authored data that a single field's type cannot say ("a league has at least
+    // one stage"): it returns what was expected, or nothing when the value is fine.
+    struct Check {
+        std::string field;
+        std::function<std::optional<std::string>(const void* object)> expect;
+    };
 
     template <class C>
     class Builder;
@@ -34,13 +41,15 @@ public:
     const Field* Find(std::string_view name) const;
 
     // Reads the members of a JSON object into `object`; a member that names no field is
-    // refused. Fields the file leaves out keep their defaults.
+    // refused. Fields the file leaves out keep their defaults. The checks then run on the
+    // whole object, and the first that fails refuses it, naming its field.
     void Read(void* object, const json& values, LoadContext& ctx, std::string_view typeName) const;
     json Write(const void* object) const;
     void Copy(const void* from, void* to, CloneContext& ctx) const;
 
 private:
     std::vector<Field> fields_;
+    std::vector<Check> checks_;
 };
 
 }  // namespace br
@@ -88,6 +97,21 @@ public:
                                  static_cast<B*>(static_cast<C*>(to)), ctx);
                       }});
         }
+        for (const FieldTable::Check& c : base.checks_)
+            table_->checks_.push_back(FieldTable::Check{
+                c.field, [c](const void* o) {
+                    return c.expect(static_cast<const B*>(static_cast<const C*>(o)));
+                }});
+        return std::move(*this);
+    }
+
+    // `expect(object)` returns what `field` should have held, or nothing when it is fine.
+    template <class F>
+    Builder&& Check(std::string field, F expect) && {
+        table_->checks_.push_back(FieldTable::Check{
+            std::move(field), [expect](const void* o) -> std::optional<std::string> {
+                return expect(*static_cast<const C*>(o));
+            }});
         return std::move(*this);
     }
 

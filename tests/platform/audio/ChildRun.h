@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -23,8 +24,16 @@ inline bool RunThisTestInAChild(std::vector<std::string> variables) {
         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<char*> env;
+    // The child's own settings replace what this process set (an audio system installed
+    // earlier in the run may have set the same variables), rather than sit behind them.
+    auto overridden = [&variables](std::string_view entry) {
+        for (const auto& v : variables)
+            if (entry.substr(0, entry.find('=')) == std::string_view(v).substr(0, v.find('=')))
+                return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        env.push_back(*e);
+        if (!overridden(*e)) env.push_back(*e);
     for (auto& v : variables)
         env.push_back(v.data());
     env.push_back(nullptr);

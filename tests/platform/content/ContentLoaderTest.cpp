@@ -101,6 +101,8 @@ TEST_F(ContentTest, BrokenContentIsRefusedWithFileAndPointer) {
         {R"({"objects": [{"colour": 1}]})", "t.json: /objects/0/colour: a key of an object"},
         {R"({"objects": [{"components": [{"type": "Holder", "fields": {"mood": "happy"}}]}]})",
          "/fields/mood: one of calm, angry, sleepy"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"mood": 3}}]}]})",
+         "/fields/mood: an enum value from 0 to 2"},
         {R"({"objects": [{"components": [{"type": "Holder", "fields": {"tuning": "../secrets.json"}}]}]})",
          "/fields/tuning: an asset that loads: \"../secrets.json\": not a path inside assets/"},
         {R"({"objects": [{"components": [{"type": "Holder", "fields": {"spawn": "data/Tuning.json"}}]}]})",

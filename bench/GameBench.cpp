@@ -1,0 +1,100 @@
+// The game scene's own costs, headless (no window, sound mixed on the game clock):
+//   - restart to first frame: User::Restart, then the frame that reloads the scene, builds the
+//     stress stage of 40 enemy modules and wakes it. Budget 50 ms.
+//   - one frame of play with 30 enemies registered with the level: the game manager, the
+//     route walking, the level, and every engine system but drawing. Budget 0.2 ms.
+//   - the save of the whole progress (SaveData on a database on disk). Budget 10 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "FrameBudget.h"
+#include "core/User.h"
+#include "enemies/Enemy.h"
+#include "level/Level.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/ui/UISystem.h"
+
+namespace br {
+namespace {
+
+// The override pack's stress stage: 40 enemy modules along its route.
+constexpr int kStressStage = 5;
+
+std::unique_ptr<Engine> StartGame(const std::filesystem::path& dataDir = {}) {
+    EngineOptions options;
+    options.dataDir = dataDir;
+    options.seed = 7;
+    auto engine = std::make_unique<Engine>(options);
+    RegisterRenderLoaders(engine->assets());
+    AudioClip::RegisterLoader(engine->assets());
+    if (auto booted = engine->Boot(); !booted) return nullptr;
+    InputSystem::Install(*engine);
+    UISystem::Install(*engine);
+    PhysicsWorld::Install(*engine);
+    AudioSystem::Install(*engine, {.kind = AudioOutput::Kind::Auto});
+    Haptics::Install(*engine);
+    if (!engine->scenes().LoadNow(SceneManager::BuildIndexOf("Game"))) return nullptr;
+    engine->Step();
+    return engine;
+}
+
+void BM_RestartToFirstFrame(benchmark::State& state) {
+    auto engine = StartGame();
+    if (!engine || !User::instance) return state.SkipWithError("the game scene did not start");
+    User::instance->overrideStage = kStressStage;
+    for (auto _ : state) {
+        User::instance->overrideStage = kStressStage;
+        User::instance->Restart();
+        engine->Step();
+    }
+    if (!Level::instance) state.SkipWithError("the stress stage did not load");
+    ReportFrameShare(state);
+}
+BENCHMARK(BM_RestartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWith30Enemies(benchmark::State& state) {
+    auto engine = StartGame();
+    if (!engine || !User::instance || !Level::instance)
+        return state.SkipWithError("the game scene did not start");
+    for (int i = 0; i < 30; ++i) {
+        auto* enemy = GameObject::Create("Bench Enemy")->AddComponent<Enemy>();
+        Level::instance->AddEnemyToLevelList(*enemy);
+    }
+    User::instance->RunGame();
+    engine->Step();
+    for (auto _ : state)
+        engine->Step();
+    ReportFrameShare(state);
+}
+BENCHMARK(BM_FrameWith30Enemies)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveWholeProgress(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "blob-save-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return state.SkipWithError("cannot create a temporary directory");
+    {
+        auto engine = StartGame(dir);
+        if (!engine || !User::instance) return state.SkipWithError("the game scene did not start");
+        for (auto _ : state) {
+            User::instance->moneys += 1;  // a change, so the save writes a row
+            User::instance->SaveData();
+        }
+    }
+    std::filesystem::remove_all(dir);
+    ReportFrameShare(state);
+}
+BENCHMARK(BM_SaveWholeProgress)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,311 @@
+#include "core/User.h"
+
+#include <cmath>
+#include <vector>
+
+#include "ads/ADManager.h"
+#include "combat/Fighter.h"
+#include "core/NotYetBuilt.h"
+#include "core/UserInput.h"
+#include "enemies/Enemy.h"
+#include "enemies/Hostage.h"
+#include "level/Follow.h"
+#include "level/Level.h"
+#include "level/StageManager.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Register.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/time/Time.h"
+#include "platform/tween/ComponentTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/util/Log.h"
+#include "progression/UILeaguesProgress.h"
+#include "ui/UIManager.h"
+
+namespace br {
+
+namespace {
+constexpr float kFixedStep = 0.02f;
+constexpr float kSlowFixedStep = 0.01f;
+constexpr int kGameSceneIndex = 1;
+}  // namespace
+
+BR_REGISTER_COMPONENT(User, .executionOrder = 100,
+                      .fields = FieldTable::Of<User>()
+                                    .Add("player", &User::player)
+                                    .Add("settings", &User::settings)
+                                    .Add("UIManager", &User::UIManager)
+                                    .Add("stageManager", &User::stageManager)
+                                    .Add("userInput", &User::userInput)
+                                    .Add("fighter", &User::fighter))
+
+// ---- start-up ------------------------------------------------------------------------------
+
+void User::Awake() {
+    InitGame();
+    if (UIManager && UIManager->userCamera && settings)
+        UIManager->userCamera->rotationSmoothDamp = settings->cameraRotationSmooth;
+}
+
+void User::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void User::InitGame() {
+    instance = this;
+    Application::targetFrameRate = 60;
+    Engine::Get().tweens().SetCapacity(1500, 300);
+    if (fighter) fighter->InitializeFighter();
+    if (UIManager) UIManager->InitializeRateUs();
+    NotYetBuilt("BoostersManager.PreloadBoostersTimers");
+    LoadData();
+    if (UIManager) {
+        UIManager->PreloadShop(currentStage);
+        UIManager->InitializeUpgrades();
+    }
+    NotYetBuilt("BoostersManager.Initialize");
+    if (UIManager) {
+        UIManager->InitializeCounters();
+        UIManager->UpdateMoneyText(false, false, -1, 1);
+        UIManager->UpdateMoneyText(false, true, -1, 1);
+    }
+    if (!gameLoaded) gameLoaded = true;
+    InitLevels();
+    if (UIManager) UIManager->FadeOnStart();
+}
+
+int User::maxLevel() const {
+    if (!stageManager || stageManager->stagesPacks.size() < 2) return 0;
+    return int(stageManager->stagesPacks[0].stageData.size() +
+               stageManager->stagesPacks[1].stageData.size());
+}
+
+bool User::isBonusLevel() const {
+    return UIManager && UIManager->leaguesProgress && UIManager->leaguesProgress->level == 6;
+}
+
+void User::InitLevels() {
+    if (!stageManager || !UIManager || !UIManager->leaguesProgress) {
+        Log::Line("User: the game scene has no stage manager or league strip; no stage to play");
+        return;
+    }
+    UILeaguesProgress& leagues = *UIManager->leaguesProgress;
+    leagues.InitializeUI(currentStage);
+
+    const int max = maxLevel();
+    const int half = (int(std::ceil(float(currentStage + 1) / (float(max) * 0.5f))) - 1) % 2;
+    std::vector<int> available;
+    if (currentStage < max) {
+        for (int i = 0; i < 11; ++i)
+            available.push_back(half == 0 ? i : 11 + i);
+    } else {
+        for (int i = 0; i < 22; ++i)
+            if (i != 5 && i != 16) available.push_back(i);
+    }
+    if (isBonusLevel()) available = {half == 1 ? 16 : 5};
+
+    Log::Line("override = {}", overrideStage);
+    if (overrideStage > 0) {
+        const int packSize = stageManager->stagesPacks.size() > 3
+                                 ? int(stageManager->stagesPacks[3].stageData.size())
+                                 : 0;
+        stageManager->Initialize(overrideStage - 1, 3, packSize, std::nullopt);
+    } else {
+        stageManager->Initialize(currentStage, leagues.league, max, available);
+    }
+}
+
+// ---- level flow ----------------------------------------------------------------------------
+
+namespace {
+ADManager::LevelReport MakeReport(const User& user) {
+    ADManager::LevelReport r;
+    r.level = user.stageManager ? user.stageManager->currentStageData.stageNumber : 0;
+    r.levelName = "stage_" + std::to_string(r.level);
+    r.levelCount = user.totalLevelsStarted;
+    r.level_random = user.currentStage >= user.maxLevel();
+    r.level_type = user.isBonusLevel() ? "bonus" : "normal";
+    r.continueCount = user.UIManager ? user.UIManager->revivesCount : 0;
+    return r;
+}
+}  // namespace
+
+void User::RunGame() {
+    if (UIManager) {
+        UIManager->HideStartMenu();
+        UIManager->ShowGameModule();
+    }
+    gameIsRunning = true;
+    if (player) player->nickname = nickname;
+    Haptics::MediumImpact();
+    ++temporalGameStartedCount;
+    ++totalLevelsStarted;
+    runGameTimeStamp = Time::unscaledTime;
+    ADManager::SendEvent_LevelStart(MakeReport(*this));
+    onGameRunned.Raise();
+}
+
+void User::SendLevelFinish(const char* result, int progress) {
+    ADManager::LevelReport r = MakeReport(*this);
+    r.result = result;
+    r.progress = progress;
+    // Rounded half to even, as the reports have always been.
+    r.time = int(std::nearbyint(Time::unscaledTime - runGameTimeStamp));
+    ADManager::SendEvent_LevelFinish(r);
+}
+
+void User::Finish(bool showUI) {
+    if (!gameIsRunning) return;
+    SaveData();
+    Haptics::MediumImpact();
+    gameIsRunning = false;
+    NotYetBuilt("UICounterManager.countersEnabled = false");
+    SendLevelFinish("win", 100);
+    if (showUI && UIManager) UIManager->FinishMenu();
+    FinishStage();
+    onGameFinished.Raise();
+}
+
+void User::FinishStage() {
+    StageManager::savedLastLevelPassed = -1;
+    ++temporalGameFinishedCount;
+    ++temporalStage;
+}
+
+void User::Fail(bool show_ui_instant) {
+    NotYetBuilt("UICounterManager.countersEnabled = false");
+    SaveData();
+    gameIsRunning = false;
+    Haptics::HeavyImpact();
+    if (UIManager) UIManager->FailMenu(show_ui_instant);
+    SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
+    onGameFailed.Raise();
+}
+
+void User::ShowRevive(std::function<void()> onReviveFailed) {
+    // Once the finish platform is reached the level is won, whatever strikes after it.
+    if (!gameIsRunning || gameHasEnded) return;
+    Haptics::HeavyImpact();
+    if (Level::instance) Level::instance->StopEveryone(true);
+    gameIsRunning = false;
+    // The offer answers for this death only: an earlier callback must not run again.
+    if (UIManager) {
+        UIManager->onReviveFailed = std::move(onReviveFailed);
+        UIManager->ShowReviveScreen();
+    }
+}
+
+void User::Revive() {
+    Slowmotion(1, 0, false, 0, true);
+    Image* cover =
+        UIManager && UIManager->cameraBlackFade ? UIManager->cameraBlackFade.get() : nullptr;
+    auto fade = [cover](float alpha, float duration) {
+        // Without the cover the same timing still runs, so the level goes on as it would.
+        if (cover) return Tweens::Fade(*cover, alpha, duration);
+        return Tweens::DelayedCall(
+            duration, [] {}, false);
+    };
+    fade(1, 0.35f).SetUpdate(false).OnComplete([this] { ReviveAfterCover(); });
+    fade(0, 0.35f).SetUpdate(false).SetDelay(0.9f).OnComplete([this] {
+        if (Level::instance) Level::instance->StopEveryone(false);
+        gameIsRunning = true;
+    });
+}
+
+void User::ReviveAfterCover() {
+    const auto hostages = FindObjectsOfType<Hostage>();
+    for (Hostage* hostage : hostages)
+        if (hostage->isDead) NotYetBuilt("Hostage face back to faceSave");
+    for (Hostage* hostage : hostages)
+        hostage->Revive();
+
+    const glm::vec3 playerAt = player ? player->transform()->position() : glm::vec3(0);
+    for (Enemy* enemy : FindObjectsOfType<Enemy>()) {
+        const glm::vec3 at = enemy->GetTargetPosition();
+        if (enemy->canMove && glm::distance(at, playerAt) < 10) enemy->Dead();
+    }
+    GameObject* fighterObject = fighter ? fighter->gameObject() : nullptr;
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        if (enemy->target.get() != fighterObject && enemy->movementStarted) enemy->Dead();
+}
+
+void User::RestartLevel() {
+    SendLevelFinish("leave", Level::instance ? Level::instance->ProgressPercent() : 0);
+    User::instance->Restart();
+}
+
+void User::Restart() {
+    ResumeGame();
+    Tweens::KillAll(false);
+    onGameRestarted.Raise();
+    onGameRestartedGlobal.Raise();
+    SaveData();
+    SceneManager::LoadScene(kGameSceneIndex);
+}
+
+// ---- time ----------------------------------------------------------------------------------
+
+void User::PauseGame() {
+    if (SlowmotionTween.IsActive()) SlowmotionTween.Complete();
+    SlowmotionTween = {};
+    Time::timeScale = 0;
+    Time::fixedDeltaTime = kFixedStep;
+    onGamePaused.Raise();
+}
+
+void User::ResumeGame() {
+    if (SlowmotionTween.IsActive()) SlowmotionTween.Complete();
+    SlowmotionTween = {};
+    Time::timeScale = 1;
+    Time::fixedDeltaTime = kFixedStep;
+    onGameResume.Raise();
+}
+
+void User::Slowmotion(float endValue, float duration, bool pingpong, float delay, bool isRevive) {
+    if (player && player->Cutscene && !isRevive) return;
+    Time::timeScale = 1;
+    Time::fixedDeltaTime = kFixedStep;
+    if (SlowmotionTween.IsActive()) SlowmotionTween.Complete();
+    SlowmotionTween = {};
+    if (duration == 0) {
+        Time::timeScale = endValue;
+        return;
+    }
+    Time::fixedDeltaTime = kSlowFixedStep;
+    Tween tween = Tweens::To([] { return Time::timeScale; }, [](float v) { Time::timeScale = v; },
+                             endValue, duration)
+                      .SetDelay(delay)
+                      .SetUpdate(true);
+    if (pingpong && settings) {
+        tween.SetEase(settings->SlowMotionCurve).OnComplete([] {
+            Time::fixedDeltaTime = kFixedStep;
+        });
+    } else {
+        tween.SetEase(Ease::Linear).OnComplete([endValue] {
+            if (endValue == 1) Time::fixedDeltaTime = kFixedStep;
+        });
+    }
+    SlowmotionTween = tween;
+}
+
+// ---- app lifecycle -------------------------------------------------------------------------
+
+void User::OnApplicationPause(bool paused) {
+    onApplicationPaused.Raise(paused);
+    if (!paused) return;
+    SaveData();
+    SaveTimestamp();
+}
+
+void User::OnApplicationQuit() {
+    SaveData();
+    SaveTimestamp();
+}
+
+}  // namespace br

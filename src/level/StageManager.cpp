@@ -1,0 +1,154 @@
+#include "level/StageManager.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "core/Utilities.h"
+#include "level/Stage.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Prefab.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Register.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/util/Log.h"
+
+namespace br {
+
+namespace {
+constexpr std::string_view kResources = "Resources/";
+constexpr std::string_view kPrefabExtension = ".prefab";
+}  // namespace
+
+const FieldTable& StageManager::StageData::Fields() {
+    static const std::shared_ptr<const FieldTable> table =
+        FieldTable::Of<StageData>()
+            .Add("stageNumber", &StageData::stageNumber)
+            .Add("path", &StageData::path)
+            .Check("path", [](const StageData& d) -> std::optional<std::string> {
+                if (d.path.find(kResources) == std::string::npos || ResourceName(d.path).empty())
+                    return "a template path inside a \"Resources\" folder";
+                return std::nullopt;
+            });
+    return *table;
+}
+
+const FieldTable& StageManager::StagesPackData::Fields() {
+    static const std::shared_ptr<const FieldTable> table =
+        FieldTable::Of<StagesPackData>()
+            .Add("locationType", &StagesPackData::locationType)
+            .Add("background", &StagesPackData::background)
+            .Add("stageData", &StagesPackData::stageData)
+            .Check("stageData", [](const StagesPackData& p) -> std::optional<std::string> {
+                if (p.stageData.empty()) return "a pack of at least one stage";
+                return std::nullopt;
+            });
+    return *table;
+}
+
+BR_REGISTER_COMPONENT(StageManager, .fields = FieldTable::Of<StageManager>()
+                                                  .Add("outType", &StageManager::outType)
+                                                  .Add("stagesPacks", &StageManager::stagesPacks))
+
+std::string StageManager::ResourceName(const std::string& path) {
+    const size_t at = path.find(kResources);
+    std::string name = at == std::string::npos ? path : path.substr(at + kResources.size());
+    if (name.size() >= kPrefabExtension.size() && name.ends_with(kPrefabExtension))
+        name.resize(name.size() - kPrefabExtension.size());
+    return name;
+}
+
+void StageManager::Initialize(int number, int packID, int maxLevel,
+                              const std::optional<std::vector<int>>& availableStagesID) {
+    InstantiateStage(number, packID, maxLevel, availableStagesID);
+}
+
+std::vector<StageManager::StageData> StageManager::GetAvailableStages(
+    const StagesPackData& stagesPack, const std::optional<std::vector<int>>& availableIDs) {
+    if (!availableIDs) return stagesPack.stageData;
+    std::vector<StageData> stages;
+    for (int id : *availableIDs) {
+        if (id < 0 || id >= int(stagesPack.stageData.size())) {
+            Log::Line("StageManager: the pack has no stage {} ({} stages); it is left out", id,
+                      stagesPack.stageData.size());
+            continue;
+        }
+        stages.push_back(stagesPack.stageData[size_t(id)]);
+    }
+    return stages;
+}
+
+void StageManager::InstantiateStage(int number, int packID, int maxLevel,
+                                    const std::optional<std::vector<int>>& availableStages) {
+    Resources::UnloadUnusedAssets();
+    currentPackID = packID;
+    if (packID < 0 || packID >= int(stagesPacks.size())) {
+        Log::Line("StageManager: no stage pack {} (the catalogue has {}); no stage loaded", packID,
+                  stagesPacks.size());
+        return;
+    }
+    currentStagesPaths = GetAvailableStages(stagesPacks[size_t(packID)], availableStages);
+    if (currentStagesPaths.empty()) {
+        Log::Line("StageManager: pack {} allows no stage; no stage loaded", packID);
+        return;
+    }
+    const int count = int(currentStagesPaths.size());
+    if (number >= maxLevel) number = GetStageOutNumber(count);
+    const int index =
+        int(std::fmod(std::fmod(float(number), float(count)) + float(count), float(count)));
+    temporalLastLevelPassed = index;
+
+    const StageData& chosen = currentStagesPaths[size_t(index)];
+    const std::string name = ResourceName(chosen.path);
+    Log::Line(name);
+    auto templ = Assets::Get().Load<Prefab>(std::string(kResources) + name);
+    if (!templ) {
+        Log::Line("StageManager: the stage \"{}\" did not load: {}", name, templ.error());
+        return;
+    }
+    GameObject* stage = Instantiate(*templ.value());
+    currentStage = stage->GetComponent<Stage>();
+    if (!currentStage)
+        Log::Line("StageManager: the stage \"{}\" has no Stage component on its root", name);
+    currentStageData = chosen;
+    temporalLastStagePath = chosen.path;
+    stage->name = templ.value()->root()->name;
+}
+
+int StageManager::GetStageOutNumber(int stagesCount) {
+    if (outType == OutType::Repeat) return 0;
+    if (savedLastLevelPassed != -1) return savedLastLevelPassed;
+    std::vector<int> candidates;
+    for (int i = 0; i < stagesCount; ++i) {
+        const bool playedLast = i < int(currentStagesPaths.size()) &&
+                                currentStagesPaths[size_t(i)].path == temporalLastStagePath;
+        if (!playedLast) candidates.push_back(i);
+    }
+    // A list of one stage that was just played leaves nothing else to choose.
+    if (candidates.empty()) {
+        candidates.resize(size_t(stagesCount));
+        std::iota(candidates.begin(), candidates.end(), 0);
+    }
+    Utilities::Shuffle(candidates);
+    savedLastLevelPassed = candidates.front();
+    return savedLastLevelPassed;
+}
+
+int StageManager::allStagesCount() const {
+    int total = 0;
+    for (const auto& pack : stagesPacks)
+        total += int(pack.stageData.size());
+    return total;
+}
+
+int StageManager::stageNumberInList() const {
+    if (!currentStage || currentPackID < 0 || currentPackID >= int(stagesPacks.size())) return -1;
+    int before = 0;
+    for (int p = 0; p < currentPackID; ++p)
+        before += int(stagesPacks[size_t(p)].stageData.size());
+    const auto& own = stagesPacks[size_t(currentPackID)].stageData;
+    for (size_t i = 0; i < own.size(); ++i)
+        if (own[i].path == currentStageData.path) return before + int(i);
+    return -1;
+}
+
+}  // namespace br

@@ -1,0 +1,125 @@
+#include "ui/UIManager.h"
+
+#include <string>
+
+#include "core/NotYetBuilt.h"
+#include "core/User.h"
+#include "level/Follow.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Register.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/ComponentTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/UILeaguesProgress.h"
+
+namespace br {
+
+BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
+                      .fields = FieldTable::Of<UIManager>()
+                                    .Add("startMenu", &UIManager::startMenu)
+                                    .Add("levelText", &UIManager::levelText)
+                                    .Add("moneyText", &UIManager::moneyText)
+                                    .Add("coinsText", &UIManager::coinsText)
+                                    .Add("rubiesText", &UIManager::rubiesText)
+                                    .Add("userCamera", &UIManager::userCamera)
+                                    .Add("uiCamera", &UIManager::uiCamera)
+                                    .Add("mainCamera", &UIManager::mainCamera)
+                                    .Add("cameraBlackFade", &UIManager::cameraBlackFade)
+                                    .Add("leaguesProgress", &UIManager::leaguesProgress))
+
+void UIManager::Awake() {
+    instance = this;
+}
+
+void UIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counterTime) {
+    (void)counterTime;
+    if (value == -1 && User::instance)
+        value = ruby ? User::instance->secondoryMoneys : User::instance->moneys;
+    int& shown = ruby ? tempRubyCount : tempCoinsCount;
+    if (value == shown) return;
+    // The label shows the new balance at once; the counting effect joins it later.
+    if (counter) NotYetBuilt("UIEffects.TextCounterCoroutine");
+    if (Ref<Text>& label = ruby ? rubiesText : coinsText) label->text = std::to_string(value);
+    shown = value;
+}
+
+void UIManager::HideStartMenu() {
+    NotYetBuilt("UIDebug hide");
+    if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f);
+    if (startMenu) {
+        Ref<CanvasGroup> menu = startMenu;
+        Tweens::Fade(*startMenu, 0, 0.35f).OnComplete([menu] {
+            if (menu) menu->gameObject()->SetActive(false);
+        });
+    }
+}
+
+void UIManager::FadeOnStart() {
+    if (!cameraBlackFade) return;
+    cameraBlackFade->SetColor(Color::black());
+    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f);
+}
+
+void UIManager::ShowGameModule() {
+    NotYetBuilt("UIGame.Show");
+}
+
+void UIManager::UpdateProgressSlider(float value) {
+    (void)value;
+    NotYetBuilt("UIGame.UpdateSlider");
+}
+
+void UIManager::FinishMenu() {
+    NotYetBuilt("UIFinish.FinishMenu");
+}
+
+void UIManager::FailMenu(bool instant) {
+    NotYetBuilt(instant ? "UIFinish.FailMenu(instant)" : "UIFinish.FailMenu");
+}
+
+void UIManager::ShowReviveScreen() {
+    NotYetBuilt("UIReviveScreen.ShowReviveScreen");
+}
+
+void UIManager::InitializeRateUs() {
+    NotYetBuilt("UIRateUs.InitializeRateUs");
+}
+
+void UIManager::PreloadShop(int currentStage) {
+    (void)currentStage;
+    NotYetBuilt("UIShop.PreloadAllCategories");
+}
+
+void UIManager::InitializeUpgrades() {
+    NotYetBuilt("UpgradesUI.Initialize");
+}
+
+void UIManager::InitializeCounters() {
+    NotYetBuilt("UICounterManager.InitializeTimer");
+}
+
+void UIManager::ShowTutorInfo() {
+    NotYetBuilt("UITutorial.ShowTutorInfo");
+}
+
+void UIManager::StartInfinityCursor() {
+    NotYetBuilt("UITutorial.InfinityCursor");
+}
+
+void UIManager::HideTutorial() {
+    NotYetBuilt("UITutorial.HideAll");
+}
+
+void UIManager::SetGameModuleActive(bool active) {
+    (void)active;
+    NotYetBuilt("UIGame active switch");
+}
+
+}  // namespace br

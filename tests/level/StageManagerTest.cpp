@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "level/Stage.h"
+#include "level/StageManager.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Prefab.h"
+#include "platform/object/GameObject.h"
+#include "platform/util/Random.h"
+#include "support/TestWorld.h"
+
+namespace br {
+namespace {
+
+StageManager::StagesPackData Pack(int first, int count) {
+    StageManager::StagesPackData pack;
+    for (int i = first; i < first + count; ++i)
+        pack.stageData.push_back(
+            {i, "Assets/Resources/Stages/Pack/Stage " + std::to_string(i) + ".prefab"});
+    return pack;
+}
+
+// A stage manager over the five fixture stages, with the process-wide memory of a fresh start.
+class StageChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StageManager::savedLastLevelPassed = -1;
+        StageManager::temporalLastLevelPassed = -1;
+        StageManager::temporalLastStagePath.clear();
+        manager = Make();
+    }
+
+    StageManager* Make(StageManager::OutType out = StageManager::OutType::Mix) {
+        StageManager* m = GameObject::Create("Stage Manager")->AddComponent<StageManager>();
+        m->outType = out;
+        m->stagesPacks = {Pack(1, 3), Pack(1, 5)};
+        return m;
+    }
+
+    // The stage (its 1-based file number) a call of the game manager ends up playing.
+    int Play(StageManager& m, int number, int pack, int maxLevel,
+             std::optional<std::vector<int>> allowed) {
+        m.Initialize(number, pack, maxLevel, allowed);
+        return m.currentStage ? m.currentStageData.stageNumber : -1;
+    }
+
+    TestWorld world{{.assets = TestWorld::Fixture("stages")}};
+    StageManager* manager = nullptr;
+};
+
+TEST(StageResourceName, CutOnceAfterResourcesAndDropOnlyATrailingExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Assets/Resources/Stages/Stage 3.prefab", "Stages/Stage 3"},
+        {"Assets/Resources/Stages/Resources/Deep.prefab", "Stages/Resources/Deep"},
+        {"Assets/Resources/Stages/Twice.prefab.prefab", "Stages/Twice.prefab"},
+        {"Assets/Resources/Stages/Plain", "Stages/Plain"},
+    };
+    for (auto [path, name] : cases)
+        EXPECT_EQ(StageManager::ResourceName(path), name) << path;
+}
+
+TEST_F(StageChoice, TheCampaignTakesTheCounterModuloTheAllowedList) {
+    EXPECT_EQ(manager->stageNumberInList(), -1);
+    EXPECT_EQ(Play(*manager, 4, 1, 100, std::vector<int>{1, 2, 3}), 3);  // 4 mod 3 = 1 → id 2
+    EXPECT_EQ(StageManager::temporalLastLevelPassed, 1);
+    EXPECT_EQ(manager->stageNumberInList(), 3 + 2);  // three stages in pack 0, then id 2
+    EXPECT_EQ(manager->currentStage->gameObject()->name, "Stage 3");  // no copy suffix
+}
+
+TEST_F(StageChoice, AfterTheCampaignALostStageIsReplayedUntilWon) {
+    const int first = Play(*manager, 50, 1, 10, std::nullopt);
+    ASSERT_NE(first, -1);
+    EXPECT_NE(StageManager::savedLastLevelPassed, -1);
+    for (int replay = 0; replay < 3; ++replay)  // each attempt is a new scene
+        EXPECT_EQ(Play(*Make(), 51 + replay, 1, 10, std::nullopt), first);
+
+    for (int win = 0; win < 20; ++win) {
+        const int played = Play(*Make(), 60, 1, 10, std::nullopt);
+        StageManager::savedLastLevelPassed = -1;  // the win
+        const int next = Play(*Make(), 61, 1, 10, std::nullopt);
+        EXPECT_NE(next, played) << "after winning stage " << played;
+        StageManager::savedLastLevelPassed = -1;
+    }
+}
+
+TEST_F(StageChoice, TheStageJustWonIsAvoidedWhenTheAllowedListChanges) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        Random::InitState(seed);
+        StageManager::savedLastLevelPassed = -1;
+        ASSERT_EQ(Play(*Make(), 1, 1, 100, std::vector<int>{0, 1, 2, 3, 4}), 2);  // won stage 2
+        // Past the campaign the list is shorter; stage 2 sits at another position in it.
+        EXPECT_NE(Play(*Make(), 100, 1, 100, std::vector<int>{1, 2, 3}), 2) << "seed " << seed;
+    }
+}
+
+TEST_F(StageChoice, ASingleAllowedStageIsPlayedEvenRightAfterItself) {
+    ASSERT_EQ(Play(*manager, 0, 1, 100, std::vector<int>{0}), 1);
+    StageManager::savedLastLevelPassed = -1;
+    EXPECT_EQ(Play(*Make(), 100, 1, 100, std::vector<int>{0}), 1);
+}
+
+TEST_F(StageChoice, RepeatAlwaysPlaysTheFirstAllowedStage) {
+    for (int number : {10, 11, 37})
+        EXPECT_EQ(
+            Play(*Make(StageManager::OutType::Repeat), number, 1, 10, std::vector<int>{3, 1, 2}),
+            4);
+}
+
+TEST_F(StageChoice, NoStageIsLoadedFromNothing) {
+    EXPECT_EQ(Play(*manager, 0, 1, 100, std::vector<int>{}), -1);
+    EXPECT_EQ(Play(*manager, 0, 1, 100, std::vector<int>{9, 12}), -1);  // past the pack
+    EXPECT_EQ(Play(*manager, 0, 7, 100, std::nullopt), -1);             // no such pack
+    manager->stagesPacks[0].stageData[0].path = "Assets/Resources/Stages/Pack/Broken.prefab";
+    EXPECT_EQ(Play(*manager, 0, 0, 100, std::nullopt), -1);
+    EXPECT_FALSE(manager->currentStage);
+}
+
+TEST_F(StageChoice, TheCatalogueRefusesPathsOutsideResourcesAndEmptyPacks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"broken/OutsideResources", "/stageData/1/path"},
+        {"broken/EmptyPack", "/stagesPacks/0/stageData"},
+    };
+    for (auto [file, pointer] : cases) {
+        auto loaded = Assets::Get().Load<Prefab>(file);
+        ASSERT_FALSE(loaded) << file;
+        EXPECT_NE(loaded.error().find(pointer), std::string::npos) << loaded.error();
+    }
+}
+
+}  // namespace
+}  // namespace br

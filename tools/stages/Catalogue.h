@@ -1,0 +1,58 @@
+#pragma once
+// What br_stage_gen writes: the materials, the enemy templates, the enemy modules that waves
+// are made of, every stage of every pack and the stage manager prefab that lists them. Each
+// part is built in memory first; the whole set is checked before a single file is written.
+
+#include <string>
+#include <vector>
+
+#include "Json.h"
+
+namespace stagegen {
+
+// One content file: its path under assets/ (with ".json") and its document.
+struct File {
+    std::string path;
+    Json doc;
+};
+
+// The look of a stage's platforms.
+enum class Look { Classic, Desert };
+
+struct Pack {
+    std::string folder;        // Resources/Stages/<folder>/Stage N.json
+    std::string locationType;  // Settings::LocationType by name
+    Look look;
+    int count;
+    bool league;  // a league pack, with bonus stages at indices 5 and 16
+};
+
+const std::vector<Pack>& Packs();
+
+// The bonus stage of each half of a league pack.
+inline bool IsBonusIndex(int index) {
+    return index == 5 || index == 16;
+}
+
+inline const char* kDifficulties[] = {"Easy", "Medium", "Hard"};
+constexpr int kModulesPerDifficulty = 4;
+
+// "Resources/Modules/Medium 2": the path stages name a module by (files add ".json").
+std::string ModulePath(int difficulty, int number);
+std::string StagePath(const Pack& pack, int index);  // "Resources/Stages/Classic/Stage 1"
+std::string EnemyPath(const std::string& kind);      // "Resources/Enemies/Enemy Big"
+
+// Paths of the materials the other parts draw with.
+std::string PlatformMaterial(Look look);
+std::string FloorMaterial(Look look);
+
+std::vector<File> Materials();
+std::vector<File> EnemyTemplates();
+std::vector<File> Modules();
+std::vector<File> Stages();
+File StageManagerPrefab();
+
+// Every broken rule in the set, each "file: object: what should hold".
+std::vector<std::string> Check(const std::vector<File>& files);
+
+}  // namespace stagegen

@@ -1,0 +1,631 @@
+// The rules the written files must keep, checked on the documents themselves (not on the
+// plans they came from), so a fault in the writer is caught as surely as one in the layout.
+//
+// Sections:
+//   Trees       a file's objects flattened, with world positions and ids
+//   Templates   materials, enemies, modules
+//   Stages      route, waves, floor, helicopter
+//   Manager     the stage manager prefab and its packs
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "Catalogue.h"
+
+namespace stagegen {
+namespace {
+
+// ---- Trees ----------------------------------------------------------------------------------
+
+struct Node {
+    const Json* obj;
+    std::string path;  // names from the root: "Stage 3/Waypoints/Waypoint 2"
+    double x, y, z;    // world position, when `exact`
+    bool exact;        // nothing above turns or scales it, so x, y, z are where it is
+    int parent;
+    std::vector<int> children;
+};
+
+struct Target {
+    int node;
+    std::string component;  // empty: the object itself
+};
+
+struct Tree {
+    std::vector<Node> nodes;
+    std::map<int64_t, Target> ids;
+};
+
+const Json kEmpty = Json::object();
+
+const Json* Component(const Json& obj, std::string_view type) {
+    if (!obj.contains("components")) return nullptr;
+    for (const Json& c : obj["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+const Json& Fields(const Json* component) {
+    return component && component->contains("fields") ? (*component)["fields"] : kEmpty;
+}
+
+bool IsIdentity(const Json& t, const char* key, double value) {
+    if (!t.contains(key)) return true;
+    for (const Json& v : t[key])
+        if (!v.is_number() || v.get<double>() != value) return false;
+    return true;
+}
+
+double Coord(const Json& obj, const char* key, int axis, double fallback) {
+    if (!obj.contains("transform") || !obj["transform"].contains(key)) return fallback;
+    const Json& v = obj["transform"][key];
+    return v.is_array() && v.size() == 3 && v[size_t(axis)].is_number()
+               ? v[size_t(axis)].get<double>()
+               : fallback;
+}
+
+std::optional<int64_t> RefTarget(const Json& j) {
+    if (j.is_object() && j.size() == 1 && j.contains("id") && j["id"].is_number_integer())
+        return j["id"].get<int64_t>();
+    return std::nullopt;
+}
+
+class Index {
+public:
+    explicit Index(const std::vector<File>& files) {
+        for (const File& f : files)
+            docs_[f.path] = &f.doc;
+    }
+    // A prefab or data asset by the path content names it with ("Resources/Modules/Easy 1",
+    // "materials/Helipad.json").
+    const Json* Find(const std::string& path) const {
+        auto it = docs_.find(path.ends_with(".json") ? path : path + ".json");
+        return it == docs_.end() ? nullptr : it->second;
+    }
+    const Json* PrefabRoot(const std::string& path) const {
+        const Json* doc = Find(path);
+        return doc && doc->contains("prefab") ? &(*doc)["prefab"] : nullptr;
+    }
+
+private:
+    std::map<std::string, const Json*> docs_;
+};
+
+void Walk(const Index& index, Tree& t, const Json& obj, int parent, double bx, double by, double bz,
+          bool exact) {
+    std::string name = obj.value("name", "");
+    if (name.empty() && obj.contains("prefab"))
+        if (const Json* root = index.PrefabRoot(obj.value("prefab", "")))
+            name = root->value("name", "");
+    if (name.empty()) name = "GameObject";
+    const int self = int(t.nodes.size());
+    Node n{&obj,
+           parent < 0 ? name : t.nodes[size_t(parent)].path + "/" + name,
+           bx + Coord(obj, "position", 0, 0),
+           by + Coord(obj, "position", 1, 0),
+           bz + Coord(obj, "position", 2, 0),
+           exact,
+           parent,
+           {}};
+    t.nodes.push_back(n);
+    if (parent >= 0) t.nodes[size_t(parent)].children.push_back(self);
+    if (obj.contains("id") && obj["id"].is_number_integer())
+        t.ids[obj["id"].get<int64_t>()] = {self, ""};
+    if (obj.contains("components"))
+        for (const Json& c : obj["components"])
+            if (c.contains("id") && c["id"].is_number_integer())
+                t.ids[c["id"].get<int64_t>()] = {self, c.value("type", "")};
+    const Json& tr = obj.contains("transform") ? obj["transform"] : kEmpty;
+    const bool plain = IsIdentity(tr, "rotation", 0) && IsIdentity(tr, "scale", 1);
+    if (obj.contains("children"))
+        for (const Json& c : obj["children"])
+            Walk(index, t, c, self, n.x, n.y, n.z, exact && plain);
+}
+
+Tree Flatten(const Index& index, const Json& root) {
+    Tree t;
+    Walk(index, t, root, -1, 0, 0, 0, true);
+    return t;
+}
+
+// ---- Templates ------------------------------------------------------------------------------
+
+struct ModuleInfo {
+    int classic = 0, big = 0;
+    std::vector<std::pair<double, double>> spots;  // x, z of each enemy in the module
+};
+
+class Checker {
+public:
+    explicit Checker(const std::vector<File>& files) : files_(files), index_(files) {}
+
+    std::vector<std::string> Run() {
+        for (const File& f : files_) {
+            if (f.path.starts_with("materials/")) CheckMaterial(f);
+            if (f.path.starts_with("Resources/Enemies/")) CheckEnemy(f);
+        }
+        for (const File& f : files_)
+            if (f.path.starts_with("Resources/Modules/")) CheckModule(f);
+        if (!hardHasBig_)
+            Fail("Resources/Modules", "Hard", "at least one Hard module with a big enemy");
+        for (const File& f : files_) {
+            if (f.path.starts_with("Resources/Stages/")) CheckStage(f);
+            if (f.path == "prefabs/StageManager.json") CheckManager(f);
+        }
+        for (const File& f : files_)
+            if (f.doc.contains("prefab")) CheckCommon(f);
+        return errors_;
+    }
+
+private:
+    void Fail(const std::string& file, const std::string& object, const std::string& what) {
+        errors_.push_back(fmt::format("{}: {}: {}", file, object, what));
+    }
+
+    static std::string Stem(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        std::string s = path.substr(slash + 1);
+        return s.ends_with(".json") ? s.substr(0, s.size() - 5) : s;
+    }
+
+    void CheckMaterial(const File& f) {
+        static const std::set<std::string> shaders = {"lit", "unlit", "transparent", "additive",
+                                                      "sky"};
+        if (f.doc.value("type", "") != "Material" || !f.doc.contains("fields"))
+            return Fail(f.path, "/", "a Material data asset");
+        if (!shaders.contains(f.doc["fields"].value("shader", "")))
+            Fail(f.path, "/fields/shader", "one of lit, unlit, transparent, additive, sky");
+    }
+
+    void CheckEnemy(const File& f) {
+        const Json* root = index_.PrefabRoot(f.path);
+        if (!root) return Fail(f.path, "/", "a prefab");
+        const Tree t = Flatten(index_, *root);
+        const std::string name = t.nodes[0].path;
+        if (root->value("layer", "") != "Enemy") Fail(f.path, name, "the layer \"Enemy\"");
+        const Json* enemy = Component(*root, "Enemy");
+        if (!enemy) return Fail(f.path, name, "an Enemy component on the root");
+        std::string kind = Stem(f.path).substr(std::string("Enemy ").size());
+        for (char& c : kind)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (Fields(enemy).value("enemyType", "") != kind)
+            Fail(f.path, name, "enemyType \"" + kind + "\", as the file is named");
+        if (!Component(*root, "AI")) Fail(f.path, name, "an AI component on the root");
+        const auto ai = RefTarget(Fields(enemy).value("aiScript", Json()));
+        if (!ai || !t.ids.contains(*ai) || t.ids.at(*ai).component != "AI")
+            Fail(f.path, name, "aiScript naming the AI component by id");
+        bool rounded = false;
+        for (const Node& n : t.nodes) {
+            const std::string p = Fields(Component(*n.obj, "MeshFilter")).value("primitive", "");
+            rounded = rounded || p == "sphere" || p == "capsule";
+        }
+        if (!rounded) Fail(f.path, name, "a rounded body (a sphere or capsule mesh)");
+    }
+
+    void CheckModule(const File& f) {
+        const Json* root = index_.PrefabRoot(f.path);
+        if (!root) return Fail(f.path, "/", "a prefab");
+        const std::string name = root->value("name", "?");
+        const Json& kids = root->value("children", Json::array());
+        if (kids.size() < 2 || kids.size() > 5) Fail(f.path, name, "2 to 5 enemies");
+        ModuleInfo info;
+        int n = 0;
+        for (const Json& kid : kids) {
+            const std::string where = name + "/" + kid.value("name", fmt::format("#{}", n++));
+            const Json* templ = index_.PrefabRoot(kid.value("prefab", ""));
+            const Json* enemy = templ ? Component(*templ, "Enemy") : nullptr;
+            if (!enemy) {
+                Fail(f.path, where, "an instance of an enemy template");
+                continue;
+            }
+            std::string type = Fields(enemy).value("enemyType", "");
+            if (kid.contains("set") && kid["set"].contains("Enemy"))
+                type = kid["set"]["Enemy"].value("enemyType", type);
+            info.classic += type == "classic";
+            info.big += type == "big";
+            info.spots.push_back({Coord(kid, "position", 0, 0), Coord(kid, "position", 2, 0)});
+        }
+        // Swapping classic enemies for bonus ones needs some on every first wave.
+        if (info.classic < 2) Fail(f.path, name, "at least 2 classic enemies");
+        if (name.starts_with("Hard") && info.big > 0) hardHasBig_ = true;
+        modules_[f.path.substr(0, f.path.size() - 5)] = info;
+    }
+
+    // ---- Stages ---------------------------------------------------------------------------
+
+    struct Rect {
+        double x0, x1, z0, z1, top;
+        int node;
+        double width() const { return x1 - x0; }
+        bool Holds(double x, double z, double margin) const {
+            return x >= x0 + margin && x <= x1 - margin && z >= z0 + margin && z <= z1 - margin;
+        }
+    };
+
+    // The floor pieces: boxes on the Floor layer with a collider and a drawn mesh.
+    std::vector<Rect> Floors(const File& f, const Tree& t) {
+        std::vector<Rect> rects;
+        for (size_t i = 0; i < t.nodes.size(); ++i) {
+            const Node& n = t.nodes[i];
+            if (n.obj->value("layer", "") != "Floor") continue;
+            const bool collider = Component(*n.obj, "BoxCollider") != nullptr;
+            const Json& mesh = Fields(Component(*n.obj, "MeshFilter"));
+            const Json& renderer = Fields(Component(*n.obj, "MeshRenderer"));
+            if (!collider && mesh.empty()) continue;  // a group of floor pieces
+            if (!collider || mesh.value("primitive", "") != "box" ||
+                renderer.value("materials", Json::array()).empty() || !n.exact) {
+                Fail(f.path, n.path,
+                     "a floor piece: an unturned box with a BoxCollider and a MeshRenderer");
+                continue;
+            }
+            const double sx = Coord(*n.obj, "scale", 0, 1), sy = Coord(*n.obj, "scale", 1, 1),
+                         sz = Coord(*n.obj, "scale", 2, 1);
+            rects.push_back(
+                {n.x - sx / 2, n.x + sx / 2, n.z - sz / 2, n.z + sz / 2, n.y + sy / 2, int(i)});
+        }
+        return rects;
+    }
+
+    // The height of the floor under a point, if any floor piece holds it.
+    static std::optional<double> FloorUnder(const std::vector<Rect>& floors, double x, double z,
+                                            double margin) {
+        std::optional<double> top;
+        for (const Rect& r : floors)
+            if (r.Holds(x, z, margin)) top = std::max(top.value_or(-1e9), r.top);
+        return top;
+    }
+
+    static double WidthUnder(const std::vector<Rect>& floors, const Node& n) {
+        double w = 0;
+        for (const Rect& r : floors)
+            if (r.Holds(n.x, n.z, 0)) w = std::max(w, r.width());
+        return w;
+    }
+
+    static bool SharedFloor(const std::vector<Rect>& floors, double ax, double az, double bx,
+                            double bz) {
+        for (const Rect& r : floors)
+            if (r.Holds(ax, az, 0.3) && r.Holds(bx, bz, 0.3)) return true;
+        return false;
+    }
+
+    // Whether floor runs all the way along the straight line between two points.
+    static bool FloorBetween(const std::vector<Rect>& floors, const Node& a, const Node& b) {
+        const double length = std::hypot(b.x - a.x, b.z - a.z);
+        const int steps = std::max(1, int(std::ceil(length / 0.25)));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            if (!FloorUnder(floors, a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t, 0)) return false;
+        }
+        return true;
+    }
+
+    bool StandsOnFloor(const File& f, const std::vector<Rect>& floors, const Node& n,
+                       const std::string& what) {
+        if (!n.exact) {
+            Fail(f.path, n.path, what + " under no turned or scaled parent");
+            return false;
+        }
+        const auto top = FloorUnder(floors, n.x, n.z, 0.3);
+        if (!top || std::abs(*top - n.y) > 0.05) {
+            Fail(f.path, n.path,
+                 fmt::format("{} standing on a floor piece (at {:.2f}, {:.2f}, {:.2f})", what, n.x,
+                             n.y, n.z));
+            return false;
+        }
+        return true;
+    }
+
+    struct Route {
+        std::vector<int> waypoints;  // nodes, walking order
+        std::map<std::string, std::vector<std::string>> pools;
+    };
+
+    std::optional<Route> ReadRoute(const File& f, const Tree& t) {
+        int manager = -1, managers = 0, levels = 0;
+        for (size_t i = 0; i < t.nodes.size(); ++i) {
+            if (Component(*t.nodes[i].obj, "WaypointsManager")) ++managers, manager = int(i);
+            if (Component(*t.nodes[i].obj, "Level")) ++levels;
+        }
+        if (levels != 1) Fail(f.path, t.nodes[0].path, fmt::format("one Level, not {}", levels));
+        if (managers != 1) {
+            Fail(f.path, t.nodes[0].path, fmt::format("one WaypointsManager, not {}", managers));
+            return std::nullopt;
+        }
+        Route r;
+        const Node& m = t.nodes[size_t(manager)];
+        const Json& fields = Fields(Component(*m.obj, "WaypointsManager"));
+        for (const char* pool : {"easyEnemyModules", "mediumEnemyModules", "hardEnemyModules"}) {
+            for (const Json& p : fields.value(pool, Json::array())) {
+                if (!p.is_string() || !modules_.contains(p.get<std::string>()))
+                    Fail(f.path, m.path, std::string(pool) + " naming only module prefabs");
+                else
+                    r.pools[pool].push_back(p.get<std::string>());
+            }
+        }
+        // The route takes the manager's children and their children, in order.
+        for (int c : m.children) {
+            if (Component(*t.nodes[size_t(c)].obj, "Waypoint")) r.waypoints.push_back(c);
+            for (int g : t.nodes[size_t(c)].children)
+                if (Component(*t.nodes[size_t(g)].obj, "Waypoint")) r.waypoints.push_back(g);
+        }
+        return r;
+    }
+
+    static std::string PoolOf(const std::string& difficulty) {
+        if (difficulty == "Easy") return "easyEnemyModules";
+        if (difficulty == "Medium") return "mediumEnemyModules";
+        if (difficulty == "Hard") return "hardEnemyModules";
+        return {};
+    }
+
+    // The modules a waypoint's wave may bring; fails the wave when there are none.
+    std::vector<std::string> WaveModules(const File& f, const Node& w, const Route& route,
+                                         const Json& wave, size_t i) {
+        const std::string where = fmt::format("{} (wave {})", w.path, i + 1);
+        const std::string pool = PoolOf(wave.value("difficulty", ""));
+        if (pool.empty()) {
+            Fail(f.path, where, "a difficulty of Easy, Medium or Hard");
+            return {};
+        }
+        const std::string selection = wave.value("typeSelection", "Random");
+        if (selection == "Selected") {
+            const std::string m = wave.value("selectedModule", "");
+            if (!modules_.contains(m)) {
+                Fail(f.path, where, "a selectedModule naming a module prefab");
+                return {};
+            }
+            return {m};
+        }
+        if (selection != "Random") {
+            Fail(f.path, where, "a typeSelection of Random or Selected");
+            return {};
+        }
+        auto it = route.pools.find(pool);
+        if (it == route.pools.end() || it->second.empty()) {
+            Fail(f.path, where, "a non-empty " + pool + " for its Random wave");
+            return {};
+        }
+        return it->second;
+    }
+
+    // Checks one enemy waypoint; returns the fewest classic enemies its first wave can bring.
+    int CheckEnemyWaypoint(const File& f, const Tree& t, const std::vector<Rect>& floors,
+                           const Route& route, size_t at) {
+        const Node& w = t.nodes[size_t(route.waypoints[at])];
+        const Json& fields = Fields(Component(*w.obj, "Waypoint"));
+        int spawn = -1;
+        for (int c : w.children)
+            if (t.nodes[size_t(c)].obj->value("name", "") == "Spawn Point") spawn = c;
+        if (spawn < 0) {
+            Fail(f.path, w.path, "a child \"Spawn Point\"");
+            return 0;
+        }
+        const Node& sp = t.nodes[size_t(spawn)];
+        if (fields.contains("spawnPoint")) {
+            const auto id = RefTarget(fields["spawnPoint"]);
+            if (!id || !t.ids.contains(*id) || t.ids.at(*id).node != spawn)
+                Fail(f.path, w.path, "spawnPoint naming its \"Spawn Point\" by id");
+        }
+        const Json& waves = fields.value("enemyWaves", Json::array());
+        if (waves.empty()) Fail(f.path, w.path, "at least one enemy wave");
+
+        std::vector<std::vector<std::string>> candidates;
+        for (size_t i = 0; i < waves.size(); ++i)
+            candidates.push_back(WaveModules(f, w, route, waves[i], i));
+        if (fields.value("typeModulePlace", "Spawn") == "OnStage") {
+            const Json* placed = nullptr;
+            if (!sp.children.empty()) placed = t.nodes[size_t(sp.children.front())].obj;
+            const std::string m = placed ? placed->value("prefab", "") : "";
+            if (!modules_.contains(m)) {
+                Fail(f.path, sp.path, "a placed module as its first child (OnStage)");
+                return 0;
+            }
+            candidates.insert(candidates.begin(), {m});
+        }
+
+        // The fighter waits at the point before until these enemies are beaten, so they must
+        // wake up from there and be able to walk to it.
+        if (at == 0) {
+            Fail(f.path, w.path, "a point before it to fight from (it starts the route)");
+        } else {
+            const Node& stand = t.nodes[size_t(route.waypoints[at - 1])];
+            const double wake = fields.value("distanceActivateEnemies", 8.5);
+            const double d = std::hypot(stand.x - sp.x, stand.y - sp.y, stand.z - sp.z);
+            if (d > wake)
+                Fail(f.path, w.path,
+                     fmt::format("its spawn point within {} of {} (it is {:.2f} away)", wake,
+                                 stand.path, d));
+            if (!SharedFloor(floors, stand.x, stand.z, sp.x, sp.z))
+                Fail(f.path, w.path, "its spawn point on the same platform as " + stand.path);
+        }
+        std::set<std::string> seen;
+        for (const auto& list : candidates)
+            for (const std::string& m : list) {
+                if (!seen.insert(m).second) continue;
+                for (const auto& [x, z] : modules_.at(m).spots)
+                    if (!FloorUnder(floors, sp.x + x, sp.z + z, 0.3))
+                        Fail(f.path, sp.path,
+                             fmt::format("room for {} (an enemy at {:.1f}, {:.1f} is off the "
+                                         "floor)",
+                                         Stem(m), sp.x + x, sp.z + z));
+            }
+        int fewest = 0;
+        if (!candidates.empty() && !candidates.front().empty()) {
+            fewest = 1 << 20;
+            for (const std::string& m : candidates.front())
+                fewest = std::min(fewest, modules_.at(m).classic);
+        }
+        return fewest;
+    }
+
+    void CheckHelicopter(const File& f, const Tree& t, const std::vector<Rect>& floors,
+                         const Node& finish) {
+        int helicopters = 0;
+        for (const Node& n : t.nodes) {
+            const Json* h = Component(*n.obj, "Helicopter");
+            if (!h) continue;
+            ++helicopters;
+            for (const char* field : {"parentTpPoints", "parentHsPoints"}) {
+                const auto id = RefTarget(Fields(h).value(field, Json()));
+                if (!id || !t.ids.contains(*id)) {
+                    Fail(f.path, n.path, std::string(field) + " naming an object by id");
+                    continue;
+                }
+                const Node& parent = t.nodes[size_t(t.ids.at(*id).node)];
+                if (parent.children.size() < 4) Fail(f.path, parent.path, "at least 4 points");
+                // The last walk point is inside the helicopter; every other one is on the pad.
+                for (size_t i = 0; i < parent.children.size(); ++i) {
+                    const Node& p = t.nodes[size_t(parent.children[i])];
+                    const bool inside =
+                        field == std::string("parentHsPoints") && i + 1 == parent.children.size();
+                    if (!inside && !StandsOnFloor(f, floors, p, "a landing point")) continue;
+                    if (!SharedFloor(floors, p.x, p.z, finish.x, finish.z))
+                        Fail(f.path, p.path, "a point on the finish platform");
+                }
+            }
+        }
+        if (helicopters != 1)
+            Fail(f.path, t.nodes[0].path, fmt::format("one Helicopter, not {}", helicopters));
+    }
+
+    void CheckStage(const File& f) {
+        const Json* root = index_.PrefabRoot(f.path);
+        if (!root) return Fail(f.path, "/", "a prefab");
+        const Tree t = Flatten(index_, *root);
+        const std::string& name = t.nodes[0].path;
+        if (name != Stem(f.path)) Fail(f.path, name, "the root named like the file");
+        if (!Component(*root, "Stage")) Fail(f.path, name, "a Stage component on the root");
+        const std::vector<Rect> floors = Floors(f, t);
+        if (floors.size() < 2) Fail(f.path, name, "floor pieces along the route");
+        const auto route = ReadRoute(f, t);
+        if (!route) return;
+        const auto& wps = route->waypoints;
+        if (wps.size() < 6)
+            return Fail(f.path, name, fmt::format("at least 6 waypoints, not {}", wps.size()));
+
+        int enemyPoints = 0, firstWaveClassic = 0;
+        double widest = 0;
+        for (size_t i = 0; i < wps.size(); ++i) {
+            const Node& w = t.nodes[size_t(wps[i])];
+            const Json& fields = Fields(Component(*w.obj, "Waypoint"));
+            const std::string type = fields.value("type", "Default");
+            const bool lastThree = i + 3 >= wps.size();
+            if (lastThree && type != "Finish")
+                Fail(f.path, w.path, "type Finish, as one of the last three waypoints");
+            StandsOnFloor(f, floors, w, "a waypoint");
+            // Running off an edge drops the fighter; a gap is crossed by a jump.
+            if (i > 0 && !fields.value("isJump", false)) {
+                const Node& from = t.nodes[size_t(wps[i - 1])];
+                if (!FloorBetween(floors, from, w))
+                    Fail(f.path, w.path, "isJump, as the way from " + from.path + " crosses a gap");
+            }
+            if (type == "Enemy") {
+                ++enemyPoints;
+                firstWaveClassic += CheckEnemyWaypoint(f, t, floors, *route, i);
+            }
+            if (type != "Finish") widest = std::max(widest, WidthUnder(floors, w));
+        }
+        if (enemyPoints == 0) Fail(f.path, name, "at least one Enemy waypoint");
+
+        const Node& last = t.nodes[size_t(wps.back())];
+        if (WidthUnder(floors, last) <= widest)
+            Fail(f.path, last.path, "a finish platform wider than every platform before it");
+        CheckHelicopter(f, t, floors, last);
+
+        for (const Node& n : t.nodes) {
+            const Json* level = Component(*n.obj, "Level");
+            if (!level) continue;
+            const int bonus = Fields(level).value("countAddBonusEnemy", 0);
+            // Bonus enemies replace classic ones present when the level starts.
+            if (bonus < 0 || bonus > firstWaveClassic)
+                Fail(f.path, n.path,
+                     fmt::format("countAddBonusEnemy from 0 to {} (the classic enemies every "
+                                 "first wave is sure to bring), not {}",
+                                 firstWaveClassic, bonus));
+        }
+    }
+
+    // ---- Manager --------------------------------------------------------------------------
+
+    void CheckManager(const File& f) {
+        const Json* root = index_.PrefabRoot(f.path);
+        if (!root) return Fail(f.path, "/", "a prefab");
+        const Tree t = Flatten(index_, *root);
+        const std::string& name = t.nodes[0].path;
+        const Json* manager = Component(*root, "StageManager");
+        if (name != "Stage Manager" || !manager)
+            return Fail(f.path, name, "a root \"Stage Manager\" with the StageManager component");
+        const Json& fields = Fields(manager);
+        if (fields.value("outType", "") != "Mix") Fail(f.path, name, "outType Mix");
+        const Json& packs = fields.value("stagesPacks", Json::array());
+        const auto& expected = Packs();
+        if (packs.size() != expected.size())
+            return Fail(f.path, name, fmt::format("{} stage packs", expected.size()));
+
+        std::set<std::string> listed;
+        for (size_t i = 0; i < packs.size(); ++i) {
+            const Pack& pack = expected[i];
+            const std::string where = fmt::format("{} (pack {})", name, i);
+            const Json& p = packs[i];
+            if (p.value("locationType", "") != pack.locationType)
+                Fail(f.path, where, "locationType " + pack.locationType);
+            const auto bg = RefTarget(p.value("background", Json()));
+            if (!bg || !t.ids.contains(*bg) || t.nodes[size_t(t.ids.at(*bg).node)].parent != 0 ||
+                t.nodes[size_t(t.ids.at(*bg).node)].obj->value("active", true))
+                Fail(f.path, where, "a background naming an inactive child of the root by id");
+            const Json& stages = p.value("stageData", Json::array());
+            const size_t want = pack.league ? 22 : 2;
+            if (pack.league ? stages.size() != want : stages.size() < want)
+                Fail(f.path, where,
+                     fmt::format("{}{} stages, not {}", pack.league ? "" : "at least ", want,
+                                 stages.size()));
+            for (size_t s = 0; s < stages.size(); ++s) {
+                const std::string path = StagePath(pack, int(s));
+                const std::string asset = "Assets/" + path + ".prefab";
+                if (stages[s].value("path", "") != asset)
+                    Fail(f.path, where, fmt::format("stage {} at \"{}\"", s, asset));
+                if (stages[s].value("stageNumber", 0) != int(s) + 1)
+                    Fail(f.path, where, fmt::format("stage {} numbered {}", s, s + 1));
+                if (!index_.Find(path)) Fail(f.path, where, "a stage file for " + path);
+                listed.insert(path + ".json");
+            }
+        }
+        for (const File& file : files_)
+            if (file.path.starts_with("Resources/Stages/") && !listed.contains(file.path))
+                Fail(file.path, Stem(file.path), "a place in the stage manager's packs");
+    }
+
+    // Every prefab and material a file names is one of the files written.
+    void CheckCommon(const File& f) {
+        const Tree t = Flatten(index_, f.doc["prefab"]);
+        for (const Node& n : t.nodes) {
+            if (n.obj->contains("prefab") && !index_.PrefabRoot(n.obj->value("prefab", "")))
+                Fail(f.path, n.path, "an instance of a prefab that is written");
+            const Json& renderer = Fields(Component(*n.obj, "MeshRenderer"));
+            for (const Json& m : renderer.value("materials", Json::array()))
+                if (!m.is_string() || !index_.Find(m.get<std::string>()))
+                    Fail(f.path, n.path, "materials that are written (not " + m.dump() + ")");
+        }
+    }
+
+    const std::vector<File>& files_;
+    Index index_;
+    std::vector<std::string> errors_;
+    std::map<std::string, ModuleInfo> modules_;
+    bool hardHasBig_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> Check(const std::vector<File>& files) {
+    return Checker(files).Run();
+}
+
+}  // namespace stagegen

@@ -1,0 +1,69 @@
+// Soft, bright surfaces: pastel platforms with light tops, glossy blob enemies with a rim
+// light, and matte backdrops that the fog can wash out.
+
+#include "Catalogue.h"
+
+namespace stagegen {
+namespace {
+
+File Lit(const std::string& name, const char* color, double smoothness, double rim,
+         const char* emission = nullptr) {
+    Json fields = {{"shader", "lit"}, {"color", color}};
+    fields["smoothness"] = Num(smoothness);
+    fields["rimIntensity"] = Num(rim);
+    if (emission) fields["emissionColor"] = emission;
+    return {"materials/" + name + ".json", {{"type", "Material"}, {"fields", fields}}};
+}
+
+// A blob's skin: glossy, with a pale rim so it reads against any floor.
+File Blob(const std::string& name, const char* color, const char* rim, const char* emission) {
+    File f = Lit(name, color, 0.55, 0.55, emission);
+    f.doc["fields"]["rimColor"] = rim;
+    f.doc["fields"]["rimPower"] = 2.5;
+    return f;
+}
+
+}  // namespace
+
+std::string PlatformMaterial(Look look) {
+    // "Platform 1" in the name is how creative levels find the platforms to recolour.
+    return look == Look::Desert ? "materials/Platform 1 Desert.json"
+                                : "materials/Platform 1 Classic.json";
+}
+
+std::string FloorMaterial(Look look) {
+    return look == Look::Desert ? "materials/Floor Desert.json" : "materials/Floor Classic.json";
+}
+
+std::vector<File> Materials() {
+    return {
+        Lit("Platform 1 Classic", "#7C8CE6", 0.1, 0.15),
+        Lit("Floor Classic", "#E9ECFF", 0.05, 0),
+        Lit("Platform 1 Desert", "#D98B5F", 0.1, 0.15),
+        Lit("Floor Desert", "#F5DCA8", 0.05, 0),
+        // The finish platform's top, the same warm goal colour in every location.
+        Lit("Floor Finish", "#FFF0B8", 0.05, 0),
+        Lit("Helipad", "#FFFFFF", 0.1, 0),
+        Lit("Helipad Mark", "#FF9F43", 0.1, 0),
+        Blob("Enemy Classic", "#FF5C8A", "#FFE0EA", "#2A0814"),
+        Blob("Enemy Big", "#9B6BFF", "#EDE3FF", "#14082A"),
+        Blob("Enemy Bonus", "#FFC93C", "#FFF6D8", "#2B1A00"),
+        Lit("Enemy Eye", "#FFFFFF", 0.6, 0),
+        Lit("Enemy Pupil", "#2B2340", 0.6, 0),
+        Lit("Enemy Crown", "#FF9F43", 0.6, 0.2),
+        Lit("Helicopter Body", "#3FBF7F", 0.5, 0.3),
+        Lit("Helicopter Glass", "#A8E6FF", 0.9, 0.4, "#10262E"),
+        Lit("Helicopter Dark", "#3A3F4B", 0.3, 0),
+        Lit("Backdrop Hill", "#9ED99B", 0, 0),
+        Lit("Backdrop Tree", "#4FB06D", 0.1, 0),
+        Lit("Backdrop Trunk", "#A0704E", 0, 0),
+        Lit("Backdrop Cloud", "#FFFFFF", 0, 0.3),
+        Lit("Backdrop Dune", "#F2C88A", 0, 0),
+        Lit("Backdrop Mesa", "#D9825B", 0, 0),
+        Lit("Backdrop Cactus", "#6DBE5F", 0.1, 0),
+        Lit("Backdrop Peak", "#B9A8F5", 0, 0),
+        Lit("Backdrop Snow", "#FFFFFF", 0.1, 0),
+    };
+}
+
+}  // namespace stagegen

@@ -1,0 +1,186 @@
+// The checks are what stands between a generator bug and a broken level, so they are tested
+// the way they fail: each case breaks one rule in a copy of the real catalogue and expects an
+// error naming the file, the object and the rule.
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+#include "Catalogue.h"
+
+namespace stagegen {
+namespace {
+
+// The object at a path of names below a prefab's root ("Waypoints/Waypoint 2").
+Json& At(std::vector<File>& files, const std::string& file, const std::string& path) {
+    for (File& f : files) {
+        if (f.path != file) continue;
+        Json* o = &f.doc["prefab"];
+        size_t from = 0;
+        while (from < path.size()) {
+            const size_t slash = path.find('/', from);
+            const std::string name =
+                path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            Json* next = nullptr;
+            for (Json& c : (*o)["children"])
+                if (c.value("name", "") == name) next = &c;
+            if (!next) throw std::runtime_error("no " + path + " in " + file);
+            o = next;
+            from = slash == std::string::npos ? path.size() : slash + 1;
+        }
+        return *o;
+    }
+    throw std::runtime_error("no file " + file);
+}
+
+Json& FieldsOf(Json& obj, const std::string& type) {
+    for (Json& c : obj["components"])
+        if (c["type"] == type) return c["fields"];
+    throw std::runtime_error("no " + type);
+}
+
+// The first Enemy waypoint of a stage, by name.
+std::string FirstEnemyPoint(std::vector<File>& files, const std::string& stage) {
+    for (const Json& c : At(files, stage, "Waypoints")["children"]) {
+        const std::string name = c.value("name", "");
+        if (name.starts_with("Waypoint Enemy")) return "Waypoints/" + name;
+    }
+    throw std::runtime_error("no enemy waypoint in " + stage);
+}
+
+struct Case {
+    const char* what;
+    std::function<void(std::vector<File>&)> breakIt;
+    std::vector<std::string> expect;  // every piece must be in one error line
+};
+
+const std::string kStage = "Resources/Stages/Classic/Stage 4.json";
+
+std::vector<Case> Cases() {
+    return {
+        {"the last waypoint is not a finish point",
+         [](auto& f) {
+             Json& route = At(f, kStage, "Waypoints");
+             FieldsOf(route["children"].back(), "Waypoint")["type"] = "Default";
+         },
+         {kStage, "Waypoint Finish 4", "type Finish"}},
+        {"a spawn point too far for its enemies to wake",
+         [](auto& f) {
+             Json& sp = At(f, kStage, FirstEnemyPoint(f, kStage) + "/Spawn Point");
+             sp["transform"]["position"][2] = 9;
+         },
+         {kStage, "Waypoint Enemy 1", "spawn point within"}},
+        {"a random wave with an empty pool",
+         [](auto& f) {
+             Json& m = FieldsOf(At(f, kStage, "Waypoints"), "WaypointsManager");
+             for (const char* pool : {"easyEnemyModules", "mediumEnemyModules", "hardEnemyModules"})
+                 m[pool] = Json::array();
+             Json& w = FieldsOf(At(f, kStage, FirstEnemyPoint(f, kStage)), "Waypoint");
+             w["enemyWaves"] = Json::array({{{"difficulty", "Easy"}, {"typeSelection", "Random"}}});
+             w.erase("typeModulePlace");
+         },
+         {kStage, "wave 1", "non-empty easyEnemyModules"}},
+        {"a waypoint in the air",
+         [](auto& f) { At(f, kStage, "Waypoints/Waypoint 1")["transform"]["position"][1] = 3; },
+         {kStage, "Waypoint 1", "standing on a floor piece"}},
+        {"a gap crossed on foot",
+         [](auto& f) {
+             for (Json& w : At(f, kStage, "Waypoints")["children"]) {
+                 Json& fields = FieldsOf(w, "Waypoint");
+                 if (fields.value("isJump", false)) {
+                     fields.erase("isJump");
+                     return;
+                 }
+             }
+             throw std::runtime_error("no jump in " + kStage);
+         },
+         {kStage, "isJump, as the way from"}},
+        {"too few hostage walk points",
+         [](auto& f) {
+             Json& hs = At(f, kStage, "Platforms/Finish Platform/Hs Points");
+             hs["children"].erase(hs["children"].begin() + 3, hs["children"].end());
+         },
+         {kStage, "Hs Points", "at least 4 points"}},
+        {"more bonus enemies than classic ones to replace",
+         [](auto& f) { FieldsOf(At(f, kStage, "Level"), "Level")["countAddBonusEnemy"] = 99; },
+         {kStage, "Level", "countAddBonusEnemy"}},
+        {"a finish platform no wider than the path",
+         [](auto& f) {
+             Json& body = At(f, kStage, "Platforms/Finish Platform/Body");
+             Json& top = At(f, kStage, "Platforms/Finish Platform/Top");
+             body["transform"]["scale"][0] = 4;
+             top["transform"]["scale"][0] = 3.7;
+         },
+         {kStage, "Waypoint Finish 4", "wider"}},
+        {"a pack one stage short",
+         [](auto& f) {
+             Json& m = FieldsOf(f.back().doc["prefab"], "StageManager");
+             m["stagesPacks"][0]["stageData"].erase(21);
+         },
+         {"prefabs/StageManager.json", "pack 0", "22 stages"}},
+        {"a background that is already showing",
+         [](auto& f) { f.back().doc["prefab"]["children"][1].erase("active"); },
+         {"prefabs/StageManager.json", "pack 1", "inactive child"}},
+        {"a module without classic enemies",
+         [](auto& f) {
+             for (Json& e : At(f, "Resources/Modules/Easy 2.json", "")["children"])
+                 e["prefab"] = "Resources/Enemies/Enemy Big";
+         },
+         {"Resources/Modules/Easy 2.json", "Easy 2", "at least 2 classic"}},
+        {"an enemy template of the wrong kind",
+         [](auto& f) {
+             FieldsOf(At(f, "Resources/Enemies/Enemy Big.json", ""), "Enemy")["enemyType"] =
+                 "classic";
+         },
+         {"Resources/Enemies/Enemy Big.json", "Enemy Big", "enemyType \"big\""}},
+        {"a material that is not written",
+         [](auto& f) {
+             Json& top = At(f, kStage, "Platforms/Platform 1/Top");
+             FieldsOf(top, "MeshRenderer")["materials"][0] = "materials/Floor Clasic.json";
+         },
+         {kStage, "Platform 1/Top", "materials that are written"}},
+    };
+}
+
+}  // namespace
+
+int SelfTest() {
+    int failed = 0;
+    std::vector<File> clean;
+    for (auto part : {Materials(), EnemyTemplates(), Modules(), Stages()})
+        for (File& f : part)
+            clean.push_back(std::move(f));
+    clean.push_back(StageManagerPrefab());
+    for (const auto& e : Check(clean)) {
+        std::printf("FAIL the catalogue as built: %s\n", e.c_str());
+        ++failed;
+    }
+    for (const Case& c : Cases()) {
+        std::vector<File> files = clean;
+        try {
+            c.breakIt(files);
+        } catch (const std::exception& e) {
+            std::printf("FAIL %s: cannot break the catalogue: %s\n", c.what, e.what());
+            ++failed;
+            continue;
+        }
+        bool found = false;
+        const auto errors = Check(files);
+        for (const auto& e : errors) {
+            bool all = true;
+            for (const auto& piece : c.expect)
+                all = all && e.find(piece) != std::string::npos;
+            found = found || all;
+        }
+        std::printf("%s %s\n", found ? "ok  " : "FAIL", c.what);
+        if (!found) {
+            ++failed;
+            for (const auto& e : errors)
+                std::printf("     got: %s\n", e.c_str());
+        }
+    }
+    std::printf("%s\n", failed ? "self-test failed" : "self-test passed");
+    return failed ? 1 : 0;
+}
+
+}  // namespace stagegen

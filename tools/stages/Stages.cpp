@@ -1,0 +1,482 @@
+// The stages: a run of floating platforms along +Z, from a start platform through corridors
+// and arenas to a wide finish platform with the rescue helicopter.
+//
+// The shape of the fight follows how the fighter walks the route: when an enemy waypoint
+// becomes the target, the fighter waits where it stands (the point before) until that
+// waypoint's waves are beaten, then walks on to it. So every arena holds a standing point,
+// then the enemy waypoint some six units further, with its spawn point just past it, close
+// enough to the standing point that the enemies wake up while the fighter waits.
+//
+// Sections:
+//   Plan       how hard a stage is and what its enemy waypoints hold
+//   Layout     platforms and route points
+//   Writing    the stage prefab
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Catalogue.h"
+#include "Rng.h"
+
+namespace stagegen {
+namespace {
+
+// ---- Plan ---------------------------------------------------------------------------------
+
+struct Wave {
+    int difficulty;  // index into kDifficulties
+    int module;      // 1..4 for a selected module, 0 for a random one from the pool
+};
+
+struct EnemyPlan {
+    bool onStage = false;  // the first wave's module is placed in the stage
+    std::vector<Wave> waves;
+};
+
+struct StagePlan {
+    bool bonus = false;
+    int score = 0;  // 0 (the first level) upwards
+    std::vector<EnemyPlan> enemies;
+    int countAddBonusEnemy = 0;
+    bool allJumps = false;  // every link between platforms is a gap
+};
+
+// Which pool a wave draws from, as the stage's score rises: Easy first, then Medium, then
+// mostly Hard.
+int DrawDifficulty(Rng& rng, int score) {
+    const double u = rng.Unit();
+    if (score <= 2) return 0;
+    if (score <= 5) return u < 0.6 ? 0 : 1;
+    if (score <= 8) return u < 0.2 ? 0 : (u < 0.8 ? 1 : 2);
+    if (score <= 11) return u < 0.6 ? 1 : 2;
+    return u < 0.3 ? 1 : 2;
+}
+
+Wave DrawWave(Rng& rng, int score) {
+    const int difficulty = DrawDifficulty(rng, score);
+    return {difficulty, rng.Chance(0.3) ? rng.Range(1, kModulesPerDifficulty) : 0};
+}
+
+StagePlan PlanOrdinary(Rng& rng, int score, bool forceOnStage) {
+    StagePlan plan;
+    plan.score = score;
+    const int enemyPoints = 1 + (score >= 2) + (score >= 6) + (score >= 11);
+    for (int i = 0; i < enemyPoints; ++i) {
+        EnemyPlan e;
+        const int waves = std::clamp(1 + (score >= 4) + (score >= 9) - int(rng.Chance(0.35)), 1, 3);
+        for (int w = 0; w < waves; ++w)
+            e.waves.push_back(DrawWave(rng, score));
+        plan.enemies.push_back(std::move(e));
+    }
+    if (forceOnStage || (score >= 1 && rng.Chance(0.35))) {
+        // A placed module is one group, already standing there: no further waves.
+        EnemyPlan& e = plan.enemies[size_t(rng.Range(0, enemyPoints - 1))];
+        e.onStage = true;
+        e.waves = {{DrawDifficulty(rng, score), rng.Range(1, kModulesPerDifficulty)}};
+    }
+    plan.countAddBonusEnemy = score >= 2 && rng.Chance(0.5) ? 1 : 0;
+    return plan;
+}
+
+// A bonus stage: one long fight of many easy waves, with more gold enemies swapped in.
+StagePlan PlanBonus(int half) {
+    StagePlan plan;
+    plan.bonus = true;
+    plan.score = 5 + 3 * half;
+    EnemyPlan e;
+    for (int w = 0; w < 4 + half; ++w)
+        e.waves.push_back({0, 0});
+    plan.enemies.push_back(std::move(e));
+    plan.countAddBonusEnemy = 2;
+    return plan;
+}
+
+// The stress stage a benchmark reloads: forty enemy waypoints, each with its module spawned
+// as the stage wakes.
+StagePlan PlanStress(Rng& rng) {
+    StagePlan plan;
+    plan.score = 13;
+    for (int i = 0; i < 40; ++i)
+        plan.enemies.push_back({false, {DrawWave(rng, plan.score)}});
+    return plan;
+}
+
+StagePlan PlanFor(const Pack& pack, int packIndex, int index, Rng& rng) {
+    if (!pack.league && index == 4) return PlanStress(rng);
+    if (!pack.league) {
+        // The override pack shows one thing each: a first fight, a placed module, a route
+        // of jumps, and a hard finale.
+        const int scores[] = {1, 5, 9, 13};
+        StagePlan plan = PlanOrdinary(rng, scores[index % 4], index % 4 == 1);
+        plan.allJumps = index % 4 == 2;
+        return plan;
+    }
+    const int half = index / 11;
+    if (IsBonusIndex(index)) return PlanBonus(half);
+    // Later packs are met later in the campaign, so they start a little harder.
+    return PlanOrdinary(rng, index % 11 + 3 * half + packIndex, false);
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+struct Piece {
+    std::string name;
+    double x, top, z0, z1, width;
+    bool finish = false;
+};
+
+enum class PointType { Default, Finish, Enemy };
+
+struct Point {
+    PointType type = PointType::Default;
+    double x = 0, y = 0, z = 0;
+    bool jump = false;
+    double jumpPower = 2;
+    const EnemyPlan* enemy = nullptr;
+    double spawnX = 0, spawnZ = 0;  // the spawn point, relative to the waypoint
+};
+
+constexpr double kThickness = 1.6;   // platforms are slabs floating in the air
+constexpr double kFightSpacing = 6;  // standing point to enemy waypoint
+constexpr double kSpawnAhead = 1.5;  // enemy waypoint to its spawn point
+constexpr double kFinishWidth = 12;
+constexpr double kFinishLength = 17;
+constexpr double kHelicopterHeight = 33;  // the helicopter flies down this far to land
+
+class Layout {
+public:
+    explicit Layout(Rng& rng) : rng_(rng) {}
+
+    std::vector<Piece> pieces;
+    std::vector<Point> points;
+    double heliX = 0, heliZ = 0;
+
+    int jumps() const { return jumps_; }
+
+    void Start() {
+        pieces.push_back({"Platform 1", 0, 0, -3, rng_.Tenth(5, 7), 5});
+        Add({.x = 0, .y = 0, .z = 0});
+    }
+
+    void Corridor(bool gap) {
+        const double length = rng_.Tenth(6, 9);
+        const Piece& p = Connect(length, rng_.Tenth(3.6, 4.4), gap);
+        if (gap) Add({.x = p.x, .y = p.top, .z = p.z0 + 1.5});
+        Add({.x = p.x, .y = p.top, .z = p.z1 - 1.2});
+    }
+
+    void Arena(const std::vector<const EnemyPlan*>& group, bool gap, bool bonus) {
+        const double n = double(group.size());
+        const double length = bonus ? 24 : 7.5 + kFightSpacing * n;
+        const double width = bonus ? 10 : rng_.Tenth(8.2, 9);
+        const Piece& p = Connect(length, width, gap);
+        const double x = p.x, top = p.top;
+        Add({.x = x, .y = top, .z = p.z0 + (gap ? 1.5 : 2)});  // where the first fight is held
+        for (const EnemyPlan* e : group) {
+            const double z = points.back().z + kFightSpacing;
+            Add({.type = PointType::Enemy,
+                 .x = x,
+                 .y = top,
+                 .z = z,
+                 .enemy = e,
+                 .spawnX = rng_.Tenth(-0.8, 0.8),
+                 .spawnZ = kSpawnAhead});
+        }
+    }
+
+    void Finish(bool gap) {
+        const Piece& p = Connect(kFinishLength, kFinishWidth, gap, true);
+        const double x = p.x - 1, top = p.top;
+        for (double dz : {1.5, 4.0, 6.0, 7.5})
+            Add({.type = PointType::Finish, .x = x, .y = top, .z = p.z0 + dz});
+        heliX = p.x + 2.5;
+        heliZ = p.z0 + 12.5;
+    }
+
+private:
+    // A new platform after the last one: flush with it, or across a gap (a little higher,
+    // lower or to one side) that the fighter jumps.
+    const Piece& Connect(double length, double width, bool gap, bool finish = false) {
+        const Piece cur = pieces.back();
+        Piece next{finish ? "Finish Platform" : fmt::format("Platform {}", pieces.size() + 1),
+                   cur.x,
+                   cur.top,
+                   cur.z1,
+                   0,
+                   width,
+                   finish};
+        if (gap) {
+            const double rise = rng_.Pick(std::vector<double>{-0.6, 0, 0, 0.6});
+            next.top = std::clamp(cur.top + rise, -1.2, 1.8);
+            next.x = cur.x + rng_.Tenth(-1.5, 1.5);
+            next.z0 = cur.z1 + rng_.Tenth(1.8, 2.8);
+            // Take off from the edge, not from a point far back on the platform.
+            if (points.back().z < cur.z1 - 2.5) Add({.x = cur.x, .y = cur.top, .z = cur.z1 - 1});
+            jumpNext_ = true;
+            ++jumps_;
+        }
+        next.z1 = next.z0 + length;
+        pieces.push_back(next);
+        return pieces.back();
+    }
+
+    void Add(Point p) {
+        if (jumpNext_) {
+            p.jump = true;
+            p.jumpPower = p.y > points.back().y + 0.3 ? 2.5 : 2;
+            jumpNext_ = false;
+        }
+        points.push_back(p);
+    }
+
+    Rng& rng_;
+    bool jumpNext_ = false;
+    int jumps_ = 0;
+};
+
+Layout Lay(const StagePlan& plan, Rng& rng) {
+    Layout l(rng);
+    l.Start();
+    const auto gap = [&](double p) { return plan.allJumps || rng.Chance(p); };
+    size_t i = 0;
+    while (i < plan.enemies.size()) {
+        const int corridors = plan.bonus ? 1 : rng.Range(i == 0 ? 1 : 0, 2);
+        for (int c = 0; c < corridors; ++c)
+            l.Corridor(gap(0.5));
+        // Two fights in one arena now and then, once a stage has several.
+        std::vector<const EnemyPlan*> group{&plan.enemies[i++]};
+        if (plan.enemies.size() >= 3 && i < plan.enemies.size() && rng.Chance(0.4))
+            group.push_back(&plan.enemies[i++]);
+        l.Arena(group, gap(0.4), plan.bonus);
+    }
+    if (rng.Chance(0.5)) l.Corridor(gap(0.5));
+    l.Finish(l.jumps() == 0 || gap(0.7));
+    return l;
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+const char* TypeName(PointType t) {
+    return t == PointType::Enemy ? "Enemy" : t == PointType::Finish ? "Finish" : "Default";
+}
+
+Json WaveJson(const Wave& w) {
+    Json j = {{"difficulty", kDifficulties[w.difficulty]}};
+    if (w.module == 0) {
+        j["typeSelection"] = "Random";
+    } else {
+        j["typeSelection"] = "Selected";
+        j["selectedModule"] = ModulePath(w.difficulty, w.module);
+    }
+    return j;
+}
+
+class StageWriter {
+public:
+    StageWriter(const Layout& layout, const StagePlan& plan, Look look)
+        : l_(layout), plan_(plan), look_(look) {}
+
+    Json Write(const std::string& name) {
+        Obj root{name};
+        // The floor and walls shape the enemies' navigation mesh; the enemies themselves
+        // and everything else stay out of it.
+        root.Add("Stage").Add("NavMeshSurface",
+                              {{"layerMask", 1 << 11}, {"collectObjects", "children"}});
+        // Objects wake in child order: the helicopter before the level (which reads its
+        // landing points), the level before the route (whose waves register with it).
+        root.Child(Platforms());
+        root.Child(Helicopter());
+        root.Child(Obj{"Level"}.Add(
+            "Level", {{"levelType", "Default"}, {"countAddBonusEnemy", plan_.countAddBonusEnemy}}));
+        root.Child(Waypoints());
+        return Json{{"prefab", root.Done()}};
+    }
+
+private:
+    int NextId() { return nextId_++; }
+
+    Obj Platforms() {
+        Obj group{"Platforms"};
+        for (const Piece& p : l_.pieces) {
+            const double length = p.z1 - p.z0;
+            Obj piece{p.name};
+            piece.Layer("Floor").At(p.x, p.top, (p.z0 + p.z1) / 2);
+            Obj body = Shape("Body", "box", PlatformMaterial(look_), 0, -kThickness / 2, 0, p.width,
+                             kThickness, length);
+            body.Layer("Floor").Add("BoxCollider");
+            // A lighter top a little inside the edges, so the sides read as a darker rim.
+            const std::string floor =
+                p.finish ? "materials/Floor Finish.json" : FloorMaterial(look_);
+            Obj top = Shape("Top", "box", floor, 0, -0.03, 0, p.width - 0.3, 0.1, length - 0.3);
+            top.Layer("Floor").Add("BoxCollider");
+            piece.Child(std::move(body)).Child(std::move(top));
+            if (p.finish) Helipad(piece, p);
+            group.Child(std::move(piece));
+        }
+        return group;
+    }
+
+    // The landing marks and the two sets of hostage points, in the finish platform's frame.
+    void Helipad(Obj& piece, const Piece& p) {
+        const double cx = p.x, cz = (p.z0 + p.z1) / 2;
+        const double hx = l_.heliX - cx, hz = l_.heliZ - cz;
+        Obj pad{"Helipad"};
+        pad.At(hx, 0, hz)
+            .Child(Shape("Disc", "cylinder", "materials/Helipad.json", 0, 0.03, 0, 5, 0.02, 5))
+            .Child(Shape("H Left", "box", "materials/Helipad Mark.json", -0.8, 0.06, 0, 0.4, 0.02,
+                         2.2))
+            .Child(Shape("H Right", "box", "materials/Helipad Mark.json", 0.8, 0.06, 0, 0.4, 0.02,
+                         2.2))
+            .Child(
+                Shape("H Bar", "box", "materials/Helipad Mark.json", 0, 0.06, 0, 1.2, 0.02, 0.4));
+        piece.Child(std::move(pad));
+
+        // Spots are given across the platform (x from its centre) and along it (z from its
+        // near edge).
+        const double z0 = p.z0 - cz;
+        // Where saved hostages appear: both sides of the platform, beside the fighter.
+        tpId_ = NextId();
+        Obj tp{"Tp Points"};
+        tp.Id(tpId_);
+        const double appear[4][2] = {{-5, 6.5}, {5, 6.5}, {-5, 9}, {5, 9}};
+        int n = 0;
+        for (const auto& a : appear)
+            tp.Child(Obj{fmt::format("Tp Point {}", ++n)}.At(a[0], 0, z0 + a[1]));
+        piece.Child(std::move(tp));
+
+        // Where they run: four spots left of the helicopter to dance on, then the door, then
+        // inside.
+        hsId_ = NextId();
+        Obj hs{"Hs Points"};
+        hs.Id(hsId_);
+        const double dance[4][2] = {{-4.6, 9.8}, {-2.6, 11.0}, {-4.4, 12.4}, {-2.4, 13.6}};
+        n = 0;
+        for (const auto& d : dance)
+            hs.Child(Obj{fmt::format("Hs Point {}", ++n)}.At(d[0], 0, z0 + d[1]));
+        hs.Child(Obj{fmt::format("Hs Point {}", ++n)}.At(hx - 2.1, 0, hz + 0.3));
+        hs.Child(Obj{fmt::format("Hs Point {}", ++n)}.At(hx, 0.8, hz + 0.3));
+        piece.Child(std::move(hs));
+    }
+
+    // Waits high above the pad with its body hidden; landing shows it and brings it down.
+    // Nose to +Z, the door on its left flank, facing the hostages' spots.
+    Obj Helicopter() {
+        const double top = l_.pieces.back().top;
+        Obj heli{"Helicopter"};
+        heli.At(l_.heliX, top + kHelicopterHeight, l_.heliZ)
+            .Add("Helicopter",
+                 {{"parentTpPoints", RefId(tpId_)}, {"parentHsPoints", RefId(hsId_)}});
+        const std::string body = "materials/Helicopter Body.json";
+        const std::string glass = "materials/Helicopter Glass.json";
+        const std::string dark = "materials/Helicopter Dark.json";
+        Obj b{"Body"};
+        b.Inactive()
+            .Child(Shape("Cabin", "sphere", body, 0, 1.5, 0.3, 2.4, 2.2, 3.4))
+            .Child(Shape("Window", "sphere", glass, 0, 1.85, 1.5, 1.6, 1.1, 1.4))
+            .Child(Obj{Shape("Tail Boom", "cylinder", body, 0, 1.7, -2.9, 0.45, 1.6, 0.45)}.Rotate(
+                90, 0, 0))
+            .Child(Shape("Tail Fin", "box", body, 0, 2.3, -4.4, 0.15, 1.1, 0.7))
+            .Child(Shape("Vane Back", "box", dark, 0.2, 2.2, -4.4, 0.06, 1.3, 0.2))
+            .Child(Shape("Mast", "cylinder", dark, 0, 2.85, 0.2, 0.25, 0.25, 0.25))
+            .Child(Obj{"Vane Up"}
+                       .At(0, 3.1, 0.2)
+                       .Child(Shape("Blade 1", "box", dark, 0, 0, 0, 0.35, 0.06, 6.2))
+                       .Child(Shape("Blade 2", "box", dark, 0, 0, 0, 6.2, 0.06, 0.35)))
+            .Child(Obj{Shape("Skid L", "cylinder", dark, -1.0, 0.12, 0.2, 0.12, 1.8, 0.12)}.Rotate(
+                90, 0, 0))
+            .Child(Obj{Shape("Skid R", "cylinder", dark, 1.0, 0.12, 0.2, 0.12, 1.8, 0.12)}.Rotate(
+                90, 0, 0))
+            .Child(Shape("Strut L", "box", dark, -0.9, 0.4, 0.2, 0.1, 0.6, 0.1))
+            .Child(Shape("Strut R", "box", dark, 0.9, 0.4, 0.2, 0.1, 0.6, 0.1))
+            .Child(Shape("Door", "box", body, -1.15, 1.35, 0.3, 0.1, 1.3, 1.2));
+        heli.Child(std::move(b));
+        return heli;
+    }
+
+    Obj Waypoints() {
+        Json pools = Json::object();
+        const char* poolNames[] = {"easyEnemyModules", "mediumEnemyModules", "hardEnemyModules"};
+        for (int d = 0; d < 3; ++d) {
+            Json pool = Json::array();
+            for (int m = 1; m <= kModulesPerDifficulty; ++m)
+                pool.push_back(ModulePath(d, m));
+            pools[poolNames[d]] = pool;
+        }
+        Obj route{"Waypoints"};
+        route.Add("WaypointsManager", pools);
+        int plain = 0, enemy = 0, finish = 0;
+        for (size_t i = 0; i < l_.points.size(); ++i) {
+            const Point& p = l_.points[i];
+            // Named as the route names them when it is built.
+            std::string name;
+            if (i + 4 >= l_.points.size())
+                name = fmt::format("Waypoint Finish {}", ++finish);
+            else if (p.type == PointType::Enemy)
+                name = fmt::format("Waypoint Enemy {}", ++enemy);
+            else
+                name = fmt::format("Waypoint {}", ++plain);
+            route.Child(Waypoint(name, p, i == 0 ? p : l_.points[i - 1]));
+        }
+        return route;
+    }
+
+    Obj Waypoint(const std::string& name, const Point& p, const Point& before) {
+        Json fields = {{"type", TypeName(p.type)}};
+        if (p.y > before.y + 0.3) fields["heightLevel"] = "Up";
+        if (p.y < before.y - 0.3) fields["heightLevel"] = "Down";
+        if (p.jump) {
+            fields["isJump"] = true;
+            fields["jumpPower"] = Num(p.jumpPower);
+        }
+        Obj w{name};
+        w.At(p.x, p.y, p.z);
+        if (p.type == PointType::Enemy) {
+            const int spawnId = NextId();
+            Obj spawn{"Spawn Point"};
+            spawn.Id(spawnId).At(p.spawnX, 0, p.spawnZ);
+            if (p.enemy->onStage) {
+                const Wave& placed = p.enemy->waves.front();
+                fields["typeModulePlace"] = "OnStage";
+                spawn.Child(Obj::Instance(ModulePath(placed.difficulty, placed.module)));
+            }
+            Json waves = Json::array();
+            for (const Wave& wave : p.enemy->waves)
+                waves.push_back(WaveJson(wave));
+            fields["enemyWaves"] = waves;
+            fields["spawnPoint"] = RefId(spawnId);
+            w.Child(std::move(spawn));
+        }
+        w.Add("Waypoint", fields);
+        return w;
+    }
+
+    const Layout& l_;
+    const StagePlan& plan_;
+    Look look_;
+    int nextId_ = 1;
+    int tpId_ = 0, hsId_ = 0;
+};
+
+}  // namespace
+
+std::vector<File> Stages() {
+    std::vector<File> files;
+    const auto& packs = Packs();
+    for (size_t pi = 0; pi < packs.size(); ++pi) {
+        const Pack& pack = packs[pi];
+        for (int index = 0; index < pack.count; ++index) {
+            // One fixed seed per stage: regenerating one pack never reshuffles another.
+            Rng rng(0x5EED0000ull + pi * 1000 + uint64_t(index));
+            const StagePlan plan = PlanFor(pack, int(pi), index, rng);
+            const Layout layout = Lay(plan, rng);
+            const std::string path = StagePath(pack, index);
+            StageWriter writer(layout, plan, pack.look);
+            files.push_back({path + ".json", writer.Write(path.substr(path.rfind('/') + 1))});
+        }
+    }
+    return files;
+}
+
+}  // namespace stagegen
