@@ -19,7 +19,7 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 echo "== build (address and undefined-behaviour sanitizers)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BENCH=OFF \
   -DBR_WERROR=$werror >/dev/null
-cmake --build build/asan -j "$jobs" --target br_tests
+cmake --build build/asan -j "$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"

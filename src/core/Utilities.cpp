@@ -7,10 +7,15 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "platform/util/Mathf.h"
+#include "ui/UIManager.h"
 
 namespace br {
 namespace {
@@ -94,6 +99,26 @@ glm::vec3 Utilities::GetCatmullRomPosition(float t, glm::vec3 p0, glm::vec3 p1, 
                                            glm::vec3 p3) {
     return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
+}
+
+glm::vec2 Utilities::GetLocalPositionFromWorldPointOnCanvas(const RectTransform& rect,
+                                                            glm::vec3 worldPos) {
+    const Camera* camera = UIManager::instance && UIManager::instance->mainCamera
+                               ? UIManager::instance->mainCamera.get()
+                               : nullptr;
+    const Canvas* canvas = rect.canvas() ? rect.canvas()->rootCanvas() : nullptr;
+    if (!camera || !canvas) return glm::vec2(0);
+    const RectTransform* canvasRect = canvas->rectTransform();
+    glm::vec2 local(0);
+    const glm::vec3 screen = camera->WorldToScreenPoint(worldPos);
+    if (!canvasRect || !canvasRect->ScreenPointToLocal(glm::vec2(screen), local))
+        return glm::vec2(0);
+    return local;
+}
+
+void Utilities::AllignRectToWorldPointOnCanvas(RectTransform& rect, glm::vec3 worldPos) {
+    const glm::vec2 local = GetLocalPositionFromWorldPointOnCanvas(rect, worldPos);
+    rect.transform()->SetLocalPosition(glm::vec3(local, 0));
 }
 
 }  // namespace br

@@ -1,6 +1,6 @@
 #pragma once
 // Small routines the whole game shares: shuffling and iteration, time stamps, angle clamping,
-// rotation smoothing, the view test and a Catmull-Rom point.
+// rotation smoothing, the view test, world points onto the interface and a Catmull-Rom point.
 //
 // Time stamps are seconds since 1970-01-01 UTC with a fraction, kept as doubles (a float
 // holds them to about two minutes) and written in the "C" number format so a stamp saved on
@@ -17,6 +17,7 @@
 namespace br {
 
 class Camera;
+class RectTransform;
 
 class Utilities final {
 public:
@@ -50,6 +51,14 @@ public:
     // Critically damped smoothing of a rotation; `deriv` is the caller's 4-component velocity.
     static glm::quat QuaternionSmoothDamp(glm::quat rot, glm::quat target, glm::vec4& deriv,
                                           float time);
+
+    // The point over `worldPos` (seen through the screen manager's main camera) in the local
+    // space of the canvas that holds `rect`; the zero point when there is no camera to ask or
+    // the point does not land on the canvas.
+    static glm::vec2 GetLocalPositionFromWorldPointOnCanvas(const RectTransform& rect,
+                                                            glm::vec3 worldPos);
+    // Puts `rect` over the world point (z 0), for labels and pop-ups that follow a character.
+    static void AllignRectToWorldPointOnCanvas(RectTransform& rect, glm::vec3 worldPos);
 
     static glm::vec3 GetCatmullRomPosition(float t, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2,
                                            glm::vec3 p3);

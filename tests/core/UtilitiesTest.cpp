@@ -6,10 +6,14 @@
 #include "core/Utilities.h"
 #include "platform/content/Assets.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace br {
 namespace {
@@ -110,4 +114,35 @@ TEST(Names, NamesAreDealtWithoutRepeatsFromTheShippedLists) {
 }
 
 }  // namespace
+}  // namespace br
+
+namespace br {
+
+// A world point seen through the main camera lands on the same place of the canvas: the
+// screen's centre on the canvas's centre, a point to the right of the view to its right.
+TEST(UtilitiesCanvas, WorldPointsLandWhereTheCameraSeesThem) {
+    TestWorld world{{.systems = true}};
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    UIManager* manager = GameObject::Create("UI")->AddComponent<UIManager>();
+    manager->mainCamera = camera;
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", canvasObject->transform());
+    RectTransform* rect = label->AddComponent<RectTransform>();
+    world.Step();
+
+    const glm::vec2 centre = Utilities::GetLocalPositionFromWorldPointOnCanvas(*rect, {0, 0, 10});
+    EXPECT_NEAR(centre.x, 0, 0.5f);
+    EXPECT_NEAR(centre.y, 0, 0.5f);
+    const glm::vec2 right = Utilities::GetLocalPositionFromWorldPointOnCanvas(*rect, {2, 1, 10});
+    EXPECT_GT(right.x, 10);
+    EXPECT_GT(right.y, 5);
+    Utilities::AllignRectToWorldPointOnCanvas(*rect, {2, 1, 10});
+    EXPECT_EQ(label->transform()->localPosition(), glm::vec3(right, 0));
+
+    manager->mainCamera = nullptr;
+    EXPECT_EQ(Utilities::GetLocalPositionFromWorldPointOnCanvas(*rect, {2, 1, 10}), glm::vec2(0));
+}
+
 }  // namespace br

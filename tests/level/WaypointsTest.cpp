@@ -447,6 +447,7 @@ TEST_F(RouteTest, SavingThePreviewRecordsItsEnemiesAndDeletingDropsIt) {
 
     auto prefab = Assets::Get().Load<Prefab>("Resources/Modules/Pair");
     GameObject* preview = Instantiate(*prefab.value(), fight->transform());
+    const Ref<GameObject> previewRef = preview;
     preview->transform()->SetLocalPosition({0, 0, 4});
     auto enemies = EnemiesOf(preview);
     enemies[1]->withBat = true;
@@ -474,7 +475,7 @@ TEST_F(RouteTest, SavingThePreviewRecordsItsEnemiesAndDeletingDropsIt) {
     EXPECT_TRUE(log.Has("Delete settings !"));
     EXPECT_TRUE(fight->saveCell.enemySaves.empty());
     world.Step();
-    EXPECT_FALSE(Ref<GameObject>(preview)) << "a destroyed preview";
+    EXPECT_FALSE(previewRef) << "a destroyed preview";
     EXPECT_FALSE(fight->previewModule);
 }
 
