@@ -1,10 +1,16 @@
 #include "combat/Player.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/object/Register.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace br {
 
 BR_REGISTER_COMPONENT(Player, .fields = FieldTable::Of<Player>()
+                                            .Add("rg", &Player::rg)
+                                            .Add("anim", &Player::anim)
+                                            .Add("mesh", &Player::mesh)
                                             .Add("feverModeTime", &Player::feverModeTime)
                                             .Add("nickname", &Player::nickname)
                                             .Add("feverMode", &Player::feverMode))

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ namespace br {
 BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                       .fields = FieldTable::Of<UIManager>()
                                     .Add("startMenu", &UIManager::startMenu)
+                                    .Add("playButton", &UIManager::playButton)
                                     .Add("levelText", &UIManager::levelText)
                                     .Add("moneyText", &UIManager::moneyText)
                                     .Add("coinsText", &UIManager::coinsText)
@@ -32,6 +34,11 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
 
 void UIManager::Awake() {
     instance = this;
+    if (playButton)
+        playButton->onClick.SubscribeFor(this, [] {
+            if (User::instance && !User::instance->gameIsRunning && !User::instance->gameHasEnded)
+                User::instance->RunGame();
+        });
 }
 
 void UIManager::OnDestroy() {

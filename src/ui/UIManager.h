@@ -12,6 +12,7 @@
 
 namespace br {
 
+class Button;
 class Camera;
 class CanvasGroup;
 class Follow;
@@ -27,6 +28,7 @@ public:
     static inline UIManager* instance = nullptr;
 
     Ref<CanvasGroup> startMenu;
+    Ref<Button> playButton;  // the start menu's control that runs the level
     Ref<Text> levelText;
     Ref<CanvasGroup> moneyText;
     Ref<Text> coinsText;

@@ -1,6 +1,6 @@
-// Whole levels of the real game scene, headless: a small driver stands in for the fighter (it
-// walks to each waypoint the route names, once the waypoint lets it) and kills the enemies
-// through their own death, which counts them with the level.
+// Whole levels of the real game scene, headless: the fighter walks the route by itself, and a
+// small helper beats the enemies it waits for through their own death, which counts them with
+// the level.
 
 #include <gtest/gtest.h>
 
@@ -23,37 +23,21 @@
 
 namespace br {
 
-// Answers the route as the fighter will: moves to the waypoint it is sent to once that
-// waypoint's waves are over, and clears onMove on arrival. With `kill` it also beats every
-// enemy of the waypoint it waits at.
-class TestFighterDriver final : public Component {
-    BR_TYPE(TestFighterDriver)
+// Beats the enemies of the waypoint the fighter is waiting at, as a player's beam would, each
+// through its own death (which counts it with the level and tells the route).
+class TestEnemyKiller final : public Component {
+    BR_TYPE(TestEnemyKiller)
 public:
-    bool kill = true;
-    int arrivals = 0;
-
-    // The fighter asks the route for its first waypoint when it starts.
-    void Start() override {
-        if (WaypointsManager::instance) WaypointsManager::instance->GetNextWaypoint();
-    }
-
     void Update() override {
         WaypointsManager* route = WaypointsManager::instance;
-        if (!route || !route->onMove || !route->currentWaypoint) return;
+        if (!route || !route->currentWaypoint) return;
         Waypoint& next = *route->currentWaypoint;
-        if (next.waypointType == Waypoint::Type::Enemy && !(next.endWaves && next.isHostagesFree)) {
-            if (kill)
-                for (Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(next.enemiesList))
-                    if (enemy && !enemy->dead) enemy->Dead();
-            return;
-        }
-        if (User::instance->fighter)
-            User::instance->fighter->transform()->SetPosition(next.transform()->position());
-        ++arrivals;
-        route->onMove = false;
+        if (next.waypointType != Waypoint::Type::Enemy || next.endWaves) return;
+        for (Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(next.enemiesList))
+            if (enemy && !enemy->dead) enemy->Dead();
     }
 };
-BR_REGISTER_COMPONENT(TestFighterDriver)
+BR_REGISTER_COMPONENT(TestEnemyKiller)
 
 namespace {
 
@@ -72,11 +56,7 @@ protected:
         return *User::instance;
     }
 
-    TestFighterDriver& Drive(bool kill = true) {
-        auto* driver = GameObject::Create("Driver")->AddComponent<TestFighterDriver>();
-        driver->kill = kill;
-        return *driver;
-    }
+    void KillEnemies() { GameObject::Create("Killer")->AddComponent<TestEnemyKiller>(); }
 
     // Steps until `done` or `seconds` of game time have passed; true when done.
     template <class Pred>
@@ -100,7 +80,7 @@ TEST_F(GameFlow, AWonLevelIsSavedAndTheRestartPlaysTheNextStage) {
     ASSERT_TRUE(Level::instance);
     ASSERT_TRUE(WaypointsManager::instance);
 
-    Drive();
+    KillEnemies();
     world.Step(30);
     EXPECT_EQ(WaypointsManager::instance->numberWaypoint, 0) << "the walk waits for the run";
 
@@ -171,7 +151,6 @@ TEST_F(GameFlow, AfterTheCampaignAFailedLevelReplaysTheSameStage) {
     const std::string first = StagePath();
     EXPECT_NE(StageManager::savedLastLevelPassed, -1);
 
-    Drive(false);
     user.RunGame();
     world.Step(10);
     user.Fail(false);

@@ -38,11 +38,11 @@ std::string FloorMaterial(Look look) {
 std::vector<File> Materials() {
     return {
         Lit("Platform 1 Classic", "#7C8CE6", 0.1, 0.15),
-        Lit("Floor Classic", "#E9ECFF", 0.05, 0),
+        Lit("Floor Classic", "#A9B8F0", 0.05, 0),
         Lit("Platform 1 Desert", "#D98B5F", 0.1, 0.15),
-        Lit("Floor Desert", "#F5DCA8", 0.05, 0),
+        Lit("Floor Desert", "#E8C079", 0.05, 0),
         // The finish platform's top, the same warm goal colour in every location.
-        Lit("Floor Finish", "#FFF0B8", 0.05, 0),
+        Lit("Floor Finish", "#F2D37A", 0.05, 0),
         Lit("Helipad", "#FFFFFF", 0.1, 0),
         Lit("Helipad Mark", "#FF9F43", 0.1, 0),
         Blob("Enemy Classic", "#FF5C8A", "#FFE0EA", "#2A0814"),

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/ContentError.h"
+
 namespace br {
 
 const FieldTable::Field* FieldTable::Find(std::string_view name) const {
@@ -19,11 +21,12 @@ void FieldTable::Read(void* object, const json& values, LoadContext& ctx,
         if (!f) ctx.Fail(fmt::format("a field of {} (it has no field \"{}\")", typeName, it.key()));
         f->read(object, it.value(), ctx);
     }
+    // After the file's references resolve, so a rule may look at what a reference names.
     for (const Check& check : checks_) {
-        if (auto expected = check.expect(object)) {
-            LoadContext::Scope at(ctx, check.field);
-            ctx.Fail(*expected);
-        }
+        LoadContext::Scope at(ctx, check.field);
+        ctx.Defer([object, &check, where = ctx.file() + ": " + ctx.pointer()] {
+            if (auto expected = check.expect(object)) throw ContentError(where + ": " + *expected);
+        });
     }
 }
 

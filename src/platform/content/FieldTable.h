@@ -41,8 +41,9 @@ public:
     const Field* Find(std::string_view name) const;
 
     // Reads the members of a JSON object into `object`; a member that names no field is
-    // refused. Fields the file leaves out keep their defaults. The checks then run on the
-    // whole object, and the first that fails refuses it, naming its field.
+    // refused. Fields the file leaves out keep their defaults. The checks run on the whole
+    // object once the file's references are resolved, and the first that fails refuses the
+    // file, naming its field.
     void Read(void* object, const json& values, LoadContext& ctx, std::string_view typeName) const;
     json Write(const void* object) const;
     void Copy(const void* from, void* to, CloneContext& ctx) const;
