@@ -218,10 +218,8 @@ std::optional<glm::vec3> Fighter::FinishCarouselPosition() {
 std::optional<glm::vec3> Fighter::HelicopterPosition() {
     const Helicopter* helicopter = Helicopter::instance;
     if (!helicopter) return std::nullopt;
-    // The visible body is not split from the helicopter's node yet; its node stands for it.
-    if (!reportedNoHelicopterBody_) NotYetBuilt("Helicopter.body");
-    reportedNoHelicopterBody_ = true;
-    return helicopter->transform()->position();
+    return helicopter->body ? helicopter->body->transform()->position()
+                            : helicopter->transform()->position();
 }
 
 std::optional<glm::vec3> Fighter::CalculateCenterPoint(

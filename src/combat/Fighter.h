@@ -81,7 +81,6 @@ private:
 
     bool initialized_ = false;  // the game manager has handed the fighter its game
     bool reportedNoCarousel_ = false;
-    bool reportedNoHelicopterBody_ = false;
 };
 
 }  // namespace br

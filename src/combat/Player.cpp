@@ -1,5 +1,6 @@
 #include "combat/Player.h"
 
+#include "combat/Ragdoll.h"
 #include "platform/anim/Animator.h"
 #include "platform/object/Register.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,6 +12,7 @@ BR_REGISTER_COMPONENT(Player, .fields = FieldTable::Of<Player>()
                                             .Add("rg", &Player::rg)
                                             .Add("anim", &Player::anim)
                                             .Add("mesh", &Player::mesh)
+                                            .Add("ragdoll", &Player::ragdoll)
                                             .Add("feverModeTime", &Player::feverModeTime)
                                             .Add("nickname", &Player::nickname)
                                             .Add("feverMode", &Player::feverMode))

@@ -20,7 +20,6 @@ class Player : public Component {
 public:
     Ref<Rigidbody> rg;   // the main physics body
     Ref<Animator> anim;  // the body animator
-    // Left out of the saved fields until ragdolls exist: a file that names one is refused.
     Ref<Ragdoll> ragdoll;
     Ref<SkinnedMeshRenderer> mesh;
     float feverModeTime = 0;

@@ -219,10 +219,8 @@ void User::Revive() {
 }
 
 void User::ReviveAfterCover() {
-    const auto hostages = FindObjectsOfType<Hostage>();
-    for (Hostage* hostage : hostages)
-        if (hostage->isDead) NotYetBuilt("Hostage face back to faceSave");
-    for (Hostage* hostage : hostages)
+    // A hostage's revive puts its saved face back itself.
+    for (Hostage* hostage : FindObjectsOfType<Hostage>())
         hostage->Revive();
 
     const glm::vec3 playerAt = player ? player->transform()->position() : glm::vec3(0);

@@ -5,8 +5,10 @@
 
 #include "combat/Fighter.h"
 #include "core/User.h"
+#include "enemies/BlobPrison.h"
 #include "enemies/Enemy.h"
 #include "enemies/Helicopter.h"
+#include "enemies/Hostage.h"
 #include "level/Level.h"
 #include "level/Stage.h"
 #include "level/StageManager.h"
@@ -16,6 +18,7 @@
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
 #include "support/TestWorld.h"
@@ -134,14 +137,20 @@ TEST(StageCatalogue, EveryListedStageLoadsWithItsRouteWavesAndHelicopter) {
     }
 }
 
-// Stands in for the fighter for one frame: at an enemy waypoint it beats every enemy standing
-// there until the waypoint lets it pass; otherwise it arrives at once.
+// Stands in for the fighter for one frame, playing as a perfect shot would: every enemy that
+// has started to move is beaten at once (a later wave's enemies chase the fighter on), and at an
+// enemy waypoint every enemy and prison standing there goes until the waypoint lets it pass;
+// otherwise it arrives at once.
 void Answer(WaypointsManager& route) {
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        if (enemy->canMove && !enemy->dead) enemy->Dead();
     if (!route.onMove || !route.currentWaypoint) return;
     Waypoint& next = *route.currentWaypoint;
     if (next.waypointType == Waypoint::Type::Enemy && !(next.endWaves && next.isHostagesFree)) {
         for (Enemy* enemy : next.gameObject()->GetComponentsInChildren<Enemy>())
             if (!enemy->dead) enemy->Dead();
+        for (const Ref<Hostage>& hostage : next.hostages)
+            if (hostage && hostage->prison) hostage->prison->DestroyPrison();
         return;
     }
     if (User::instance->fighter)

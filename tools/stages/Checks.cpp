@@ -200,12 +200,13 @@ private:
         const auto ai = RefTarget(Fields(enemy).value("aiScript", Json()));
         if (!ai || !t.ids.contains(*ai) || t.ids.at(*ai).component != "AI")
             Fail(f.path, name, "aiScript naming the AI component by id");
-        bool rounded = false;
+        // A body: a character model, or at least a rounded shape standing in for one.
+        bool body = false;
         for (const Node& n : t.nodes) {
             const std::string p = Fields(Component(*n.obj, "MeshFilter")).value("primitive", "");
-            rounded = rounded || p == "sphere" || p == "capsule";
+            body = body || p == "sphere" || p == "capsule" || Component(*n.obj, "ModelInstance");
         }
-        if (!rounded) Fail(f.path, name, "a rounded body (a sphere or capsule mesh)");
+        if (!body) Fail(f.path, name, "a body (a character model, or a sphere or capsule mesh)");
     }
 
     void CheckModule(const File& f) {
@@ -495,6 +496,21 @@ private:
             Fail(f.path, t.nodes[0].path, fmt::format("one Helicopter, not {}", helicopters));
     }
 
+    // A hostage holds up the waypoint it stands under, so it must stand under an enemy one:
+    // anywhere else nothing would wait for it and nothing would guard it.
+    void CheckHostages(const File& f, const Tree& t) {
+        for (const Node& n : t.nodes) {
+            if (!n.obj->value("prefab", "").starts_with("Resources/Hostages/")) continue;
+            const Json* waypoint = nullptr;
+            for (int p = n.parent; p >= 0 && !waypoint; p = t.nodes[size_t(p)].parent)
+                waypoint = Component(*t.nodes[size_t(p)].obj, "Waypoint");
+            if (!waypoint)
+                Fail(f.path, n.path, "a hostage inside a Waypoint");
+            else if (Fields(waypoint).value("type", "Default") != "Enemy")
+                Fail(f.path, n.path, "a hostage inside an Enemy waypoint");
+        }
+    }
+
     void CheckStage(const File& f) {
         const Json* root = index_.PrefabRoot(f.path);
         if (!root) return Fail(f.path, "/", "a prefab");
@@ -538,6 +554,7 @@ private:
         if (WidthUnder(floors, last) <= widest)
             Fail(f.path, last.path, "a finish platform wider than every platform before it");
         CheckHelicopter(f, t, floors, last);
+        CheckHostages(f, t);
 
         for (const Node& n : t.nodes) {
             const Json* level = Component(*n.obj, "Level");

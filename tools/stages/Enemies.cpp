@@ -13,61 +13,158 @@ namespace {
 struct Kind {
     const char* name;  // Enemy <name>
     const char* type;  // Enemy::EnemyType
-    const char* material;
-    double size;  // relative to a classic enemy
+    const char* model;
+    double size;  // relative to a classic enemy: colliders and the health bar's height
 };
 
 const Kind kKinds[] = {
-    {"Classic", "classic", "materials/Enemy Classic.json", 1.0},
-    {"Big", "big", "materials/Enemy Big.json", 1.45},
-    {"Bonus", "bonus", "materials/Enemy Bonus.json", 0.9},
+    {"Classic", "classic", "models/blob.glb", 1.0},
+    {"Big", "big", "models/blob_big.glb", 1.2},
+    {"Bonus", "bonus", "models/blob_bonus.glb", 1.0},
 };
 
-// The body stands on the object's origin and faces +Z; every part scales with `s`.
-Obj Body(const Kind& kind, double s) {
-    const std::string skin = kind.material;
-    const std::string eye = "materials/Enemy Eye.json", pupil = "materials/Enemy Pupil.json";
-    Obj graphic{"Graphic"};
-    graphic.Layer("Enemy");
-    auto part = [&](std::string name, const std::string& material, double x, double y, double z,
-                    double sx, double sy, double sz, std::string primitive = "sphere") {
-        Obj o = Shape(std::move(name), std::move(primitive), material, x * s, y * s, z * s, sx * s,
-                      sy * s, sz * s);
-        o.Layer("Enemy");
-        graphic.Child(std::move(o));
-    };
-    part("Body", skin, 0, 0.68, 0, 1.0, 1.15, 0.95);
-    part("Eye L", eye, -0.2, 0.92, 0.38, 0.28, 0.3, 0.16);
-    part("Eye R", eye, 0.2, 0.92, 0.38, 0.28, 0.3, 0.16);
-    part("Pupil L", pupil, -0.19, 0.9, 0.46, 0.13, 0.15, 0.06);
-    part("Pupil R", pupil, 0.19, 0.9, 0.46, 0.13, 0.15, 0.06);
-    part("Hand L", skin, -0.56, 0.55, 0.08, 0.3, 0.3, 0.3);
-    part("Hand R", skin, 0.56, 0.55, 0.08, 0.3, 0.3, 0.3);
-    part("Foot L", skin, -0.22, 0.07, 0.06, 0.3, 0.16, 0.4);
-    part("Foot R", skin, 0.22, 0.07, 0.06, 0.3, 0.16, 0.4);
-    if (std::string(kind.type) == "bonus")
-        part("Crown", "materials/Enemy Crown.json", 0, 1.38, 0, 0.42, 0.3, 0.42, "cone");
-    return graphic;
+// The parts of the blob model's body: the bone each one swells around, the blend shapes of
+// the "Body" mesh it drives (Head 0, Spine 1, ArmL 2, ArmR 3, LegL 4, LegR 5, Belly 6,
+// Cheeks 7, HandL 8, HandR 9; 10 is the neck the head thins), and the ball the beam hits.
+// Neighbours follow the skeleton, so the swelling spreads Pelvis - Spine - Head, Spine - arms -
+// hands and Pelvis - legs.
+struct PartDef {
+    const char* name;
+    const char* bone;
+    std::vector<int> shapes;
+    double cy, radius;
+};
+
+const PartDef kParts[] = {
+    {"Pelvis", "Pelvis", {6}, 0.02, 0.3},    {"Spine", "Chest", {1}, 0, 0.28},
+    {"Head", "Head", {0, 7}, 0.2, 0.3},      {"ArmL", "UpperArmL", {2}, -0.06, 0.11},
+    {"ArmR", "UpperArmR", {3}, -0.06, 0.11}, {"HandL", "HandL", {8}, 0, 0.1},
+    {"HandR", "HandR", {9}, 0, 0.1},         {"LegL", "ThighL", {4}, -0.1, 0.12},
+    {"LegR", "ThighR", {5}, -0.1, 0.12},
+};
+
+Json BlobParts() {
+    Json parts = Json::array();
+    for (const PartDef& p : kParts)
+        parts.push_back({{"Name", p.name},
+                         {"keyBlendShape", p.shapes},
+                         {"maxBlendShapeValue", 100},
+                         {"maxHP", 3},
+                         {"currentHP", 3}});
+    return parts;
+}
+
+Json Bones(double s) {
+    Json colliders = Json::array();
+    for (const PartDef& p : kParts)
+        colliders.push_back({{"part", p.name},
+                             {"bone", p.bone},
+                             {"center", Vec(0, p.cy, 0)},
+                             {"radius", Num(p.radius * s)}});
+    return {{"pelvis", "Pelvis"}, {"rightHand", "HandR"}, {"leftHand", "HandL"},
+            {"mesh", "Body"},     {"face", "Face"},       {"partColliders", colliders}};
+}
+
+constexpr int kAi = 1, kSmartAi = 2, kAgent = 3, kBlob = 4, kCollider = 5, kShadow = 6, kBar = 7,
+              kBarGroup = 8, kSlider = 9, kFill = 10, kBackground = 11, kBarAt = 12, kGround = 13,
+              kAnimator = 14, kBody = 15;
+
+// A world-space bar over the head: a rounded background whose colour tells how hurt the enemy
+// is, and a fill the slider stretches. The AI keeps it facing the fighter.
+Obj HealthBar(double s) {
+    Obj fill{"Fill"};
+    fill.Id(kFill)
+        .Add("RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"sizeDelta", {0, 0}}})
+        .Add("Image", {{"shape", "roundedRect"}, {"cornerRadius", 6}, {"color", "#FFFFFF"}});
+    Obj slider{"Slider"};
+    slider
+        .Add("RectTransform",
+             {{"anchorMin", {0.06, 0.2}}, {"anchorMax", {0.94, 0.8}}, {"sizeDelta", {0, 0}}})
+        .Add("Slider", {{"fillRect", RefId(kFill)}, {"interactable", false}, {"value", 1}}, kSlider)
+        .Child(std::move(fill));
+    Obj bar{"Health Bar"};
+    bar.Id(kBar)
+        .Layer("UI")
+        .At(0, 1.55 * s, 0)
+        .Scale(0.01, 0.01, 0.01)
+        .Add("RectTransform", {{"sizeDelta", {100, 16}}})
+        .Add("Canvas", {{"renderMode", "worldSpace"}})
+        .Add("CanvasGroup", {{"alpha", 0}}, kBarGroup)
+        .Add("Image", {{"shape", "roundedRect"}, {"cornerRadius", 8}, {"color", "#2BD46A"}},
+             kBackground)
+        .Child(std::move(slider));
+    return bar;
 }
 
 File EnemyTemplate(const Kind& kind) {
     const double s = kind.size;
-    constexpr int kAi = 1;
     Obj root{std::string("Enemy ") + kind.name};
+    Obj barAt{"Health Bar Position"};
+    barAt.Id(kBarAt).At(0, 1.55 * s, 0);
+    Obj ground{"Check Ground"};
+    ground.Id(kGround).At(0, 0.05, 0);
+    Obj shadow{"Shadow"};
+    shadow.At(0, 1.5, 0).Rotate(90, 0, 0).Add(
+        "Projector", {{"orthographicSize", Num(0.45 * s)}, {"farClipPlane", 3}}, kShadow);
     root.Layer("Enemy")
+        // First, so the model's bones exist when the enemy ties itself to them.
+        .Add("ModelInstance", {{"model", kind.model}})
+        .Add("Animator", {{"runtimeAnimatorController", "animators/blob.json"}}, kAnimator)
         .Add("Enemy", {{"enemyType", kind.type},
                        {"animationType", "Run"},
                        {"withBat", false},
+                       {"weaponList", {"Resources/Weapons/Enemy Bat"}},
                        {"mainHand", "Right"},
-                       {"aiScript", RefId(kAi)}})
+                       {"rg", RefId(kBody)},
+                       {"anim", RefId(kAnimator)},
+                       {"fullHpColor", "#2BD46A"},
+                       {"halfHpColor", "#FFB02E"},
+                       {"lowHpColor", "#F2434B"},
+                       {"checkGround", RefId(kGround)},
+                       {"shadow", RefId(kShadow)},
+                       {"enemyCollider", RefId(kCollider)},
+                       {"runAnimators", {"animators/blob.json"}},
+                       {"walkAnimators", {"animators/blob_walk.json"}},
+                       {"bonusStageAnimators", {"animators/blob_walk.json", "animators/blob.json"}},
+                       {"healthBar", RefId(kBar)},
+                       {"healthSlider", RefId(kSlider)},
+                       {"healthBarCanvasGroup", RefId(kBarGroup)},
+                       {"backgroundColor", RefId(kBackground)},
+                       {"healthBarPosition", RefId(kBarAt)},
+                       {"blobLogics", RefId(kBlob)},
+                       {"aiScript", RefId(kAi)},
+                       {"navMeshAgent", RefId(kAgent)},
+                       {"smartAI", RefId(kSmartAi)},
+                       {"distanceNearTarget", 2},
+                       {"bones", Bones(s)}})
         .Add("AI", {{"findHostage", false}, {"chaoticRun", false}}, kAi)
+        .Add("SmartAI", {{"agent", RefId(kAgent)}}, kSmartAi)
+        .Add("NavMeshAgent", {{"updatePosition", false}, {"updateRotation", false}}, kAgent)
+        .Add("BlobLogics", {{"blobParts", BlobParts()}}, kBlob)
         // Moved by its own steering, so its collider rides on a body instead of being rebuilt
         // as static scenery every time it moves.
-        .Add("Rigidbody", {{"isKinematic", true}, {"useGravity", false}})
-        .Add("CapsuleCollider",
-             {{"center", Vec(0, 0.68 * s, 0)}, {"radius", Num(0.5 * s)}, {"height", Num(1.36 * s)}})
-        .Child(Body(kind, s));
+        .Add("Rigidbody", {{"isKinematic", true}, {"useGravity", false}}, kBody)
+        .Add(
+            "CapsuleCollider",
+            {{"center", Vec(0, 0.68 * s, 0)}, {"radius", Num(0.45 * s)}, {"height", Num(1.36 * s)}},
+            kCollider)
+        .Child(std::move(barAt))
+        .Child(std::move(ground))
+        .Child(std::move(shadow))
+        .Child(HealthBar(s));
     return {EnemyPath(kind.name) + ".json", Json{{"prefab", root.Done()}}};
+}
+
+// The hand weapon some enemies carry: a bat that drops and tumbles away when they die.
+File BatTemplate() {
+    Obj mesh{"Bat"};
+    mesh.Add("ModelInstance", {{"model", "models/bat.glb"}});
+    Obj root{"Bat"};
+    root.Layer("Enemy")
+        .Add("Rigidbody", {{"isKinematic", true}, {"mass", 0.5}})
+        .Add("CapsuleCollider", {{"center", Vec(0, 0.34, 0)}, {"radius", 0.06}, {"height", 0.7}})
+        .Child(std::move(mesh));
+    return {"Resources/Weapons/Enemy Bat.json", Json{{"prefab", root.Done()}}};
 }
 
 // One enemy of a module: where it stands (facing the fighter, who comes from -Z) and how it
@@ -175,6 +272,7 @@ std::vector<File> EnemyTemplates() {
     std::vector<File> files;
     for (const Kind& kind : kKinds)
         files.push_back(EnemyTemplate(kind));
+    files.push_back(BatTemplate());
     return files;
 }
 

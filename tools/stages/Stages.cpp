@@ -144,6 +144,12 @@ constexpr double kSpawnAhead = 1.5;  // enemy waypoint to its spawn point
 constexpr double kFinishWidth = 12;
 constexpr double kFinishLength = 17;
 constexpr double kHelicopterHeight = 33;  // the helicopter flies down this far to land
+constexpr double kHostageSide = 2.7;      // a hostage's prison, across from the enemy waypoint
+constexpr double kHostageAhead = 1.5;     // and this far beyond its spawn point
+
+std::string HostagePath(const std::string& kind) {
+    return "Resources/Hostages/Hostage " + kind;
+}
 
 class Layout {
 public:
@@ -365,22 +371,30 @@ private:
     Obj Helicopter() {
         const double top = l_.pieces.back().top;
         Obj heli{"Helicopter"};
+        const int bodyId = NextId(), doorId = NextId(), vaneUpId = NextId(), vaneBackId = NextId();
         heli.At(l_.heliX, top + kHelicopterHeight, l_.heliZ)
-            .Add("Helicopter",
-                 {{"parentTpPoints", RefId(tpId_)}, {"parentHsPoints", RefId(hsId_)}});
+            .Add("Helicopter", {{"body", RefId(bodyId)},
+                                {"vanesUp", Json::array({RefId(vaneUpId)})},
+                                {"vaneBack", RefId(vaneBackId)},
+                                {"parentTpPoints", RefId(tpId_)},
+                                {"parentHsPoints", RefId(hsId_)},
+                                {"door", RefId(doorId)},
+                                {"transportType", "default"}});
         const std::string body = "materials/Helicopter Body.json";
         const std::string glass = "materials/Helicopter Glass.json";
         const std::string dark = "materials/Helicopter Dark.json";
         Obj b{"Body"};
-        b.Inactive()
+        b.Id(bodyId)
+            .Inactive()
             .Child(Shape("Cabin", "sphere", body, 0, 1.5, 0.3, 2.4, 2.2, 3.4))
             .Child(Shape("Window", "sphere", glass, 0, 1.85, 1.5, 1.6, 1.1, 1.4))
             .Child(Obj{Shape("Tail Boom", "cylinder", body, 0, 1.7, -2.9, 0.45, 1.6, 0.45)}.Rotate(
                 90, 0, 0))
             .Child(Shape("Tail Fin", "box", body, 0, 2.3, -4.4, 0.15, 1.1, 0.7))
-            .Child(Shape("Vane Back", "box", dark, 0.2, 2.2, -4.4, 0.06, 1.3, 0.2))
+            .Child(Shape("Vane Back", "box", dark, 0.2, 2.2, -4.4, 0.06, 1.3, 0.2).Id(vaneBackId))
             .Child(Shape("Mast", "cylinder", dark, 0, 2.85, 0.2, 0.25, 0.25, 0.25))
             .Child(Obj{"Vane Up"}
+                       .Id(vaneUpId)
                        .At(0, 3.1, 0.2)
                        .Child(Shape("Blade 1", "box", dark, 0, 0, 0, 0.35, 0.06, 6.2))
                        .Child(Shape("Blade 2", "box", dark, 0, 0, 0, 6.2, 0.06, 0.35)))
@@ -390,7 +404,7 @@ private:
                 90, 0, 0))
             .Child(Shape("Strut L", "box", dark, -0.9, 0.4, 0.2, 0.1, 0.6, 0.1))
             .Child(Shape("Strut R", "box", dark, 0.9, 0.4, 0.2, 0.1, 0.6, 0.1))
-            .Child(Shape("Door", "box", body, -1.15, 1.35, 0.3, 0.1, 1.3, 1.2));
+            .Child(Shape("Door", "box", body, -1.15, 1.35, 0.3, 0.1, 1.3, 1.2).Id(doorId));
         heli.Child(std::move(b));
         return heli;
     }
@@ -447,9 +461,27 @@ private:
             fields["enemyWaves"] = waves;
             fields["spawnPoint"] = RefId(spawnId);
             w.Child(std::move(spawn));
+            if (const char* kind = HostageAt(p)) {
+                // Beside the enemies, on the side away from their spawn, facing the fighter.
+                const double side = p.spawnX > 0 ? -kHostageSide : kHostageSide;
+                w.Child(Obj::Instance(HostagePath(kind))
+                            .At(side, 0, p.spawnZ + kHostageAhead)
+                            .Rotate(0, 180, 0));
+            }
         }
         w.Add("Waypoint", fields);
         return w;
+    }
+
+    // Not on the first levels, and not on every stage after them: one stage in three holds
+    // no hostage. Where there is one, it waits at the last fight, or at the first on stages
+    // of odd score; the hostage's kind alternates with the score too.
+    const char* HostageAt(const Point& p) const {
+        if (plan_.bonus || plan_.score < 2 || plan_.score % 3 == 1 || plan_.enemies.size() > 4)
+            return nullptr;
+        const EnemyPlan* chosen = plan_.score % 2 ? &plan_.enemies.front() : &plan_.enemies.back();
+        if (p.enemy != chosen) return nullptr;
+        return plan_.score % 4 < 2 ? "Male" : "Female";
     }
 
     const Layout& l_;
@@ -458,6 +490,64 @@ private:
     int nextId_ = 1;
     int tpId_ = 0, hsId_ = 0;
 };
+
+// ---- Hostages -------------------------------------------------------------------------------
+
+Json MaterialFile(Json fields) {
+    return Json{{"type", "Material"}, {"fields", std::move(fields)}};
+}
+
+// A hostage in its bubble: the character model with its controller, the prison the beam
+// bursts, a help sign over its head while held and a coin badge that grows once it is saved.
+Json HostageTemplate(const std::string& kind, const std::string& bubble) {
+    const std::string help = "materials/Hostage Help.json";
+    const std::string mark = "materials/Hostage Help Mark.json";
+    Obj root{"Hostage " + kind};
+    root.Layer("Hostage").Add("Hostage", {{"typeHostage", kind},
+                                          {"prison", RefId(1)},
+                                          {"faceSave", "materials/Hostage Face Save.json"},
+                                          {"faceDead", "materials/Hostage Face Dead.json"}});
+    root.Child(Obj{"Model"}
+                   .Layer("Hostage")
+                   .Add("ModelInstance", {{"model", "models/hostage.glb"}})
+                   .Add("Animator", {{"runtimeAnimatorController", "animators/hostage.json"}}));
+    root.Child(Obj{"Prison"}
+                   .Add("ModelInstance", {{"model", "models/prison.glb"}})
+                   .Add("BlobPrison", {{"fxColor", bubble}}, 1)
+                   .Add("SphereCollider", {{"center", Vec(0, 0.72, 0)}, {"radius", 0.72}}));
+    root.Child(Obj{"Help (no rename)"}
+                   .At(0, 2, 0)
+                   .Child(Shape("Sign", "sphere", help, 0, 0, 0, 0.42, 0.42, 0.12))
+                   .Child(Shape("Mark", "box", mark, 0, 0.04, -0.07, 0.06, 0.18, 0.02))
+                   .Child(Shape("Dot", "box", mark, 0, -0.1, -0.07, 0.06, 0.05, 0.02)));
+    root.Child(Obj{"Reward (no rename)"}
+                   .At(0, 1.85, 0)
+                   .Scale(0, 0, 0)
+                   .Child(Obj{Shape("Coin", "cylinder", "materials/Hostage Reward.json", 0, 0, 0,
+                                    0.38, 0.04, 0.38)}
+                              .Rotate(90, 0, 0)));
+    return Json{{"prefab", root.Done()}};
+}
+
+std::vector<File> HostageTemplates() {
+    return {
+        {"materials/Hostage Face Save.json",
+         MaterialFile({{"shader", "lit"}, {"color", "#1B1F3B"}, {"smoothness", 0.6}})},
+        {"materials/Hostage Face Dead.json",
+         MaterialFile({{"shader", "lit"}, {"color", "#9AA0AE"}, {"smoothness", 0.2}})},
+        {"materials/Hostage Help.json", MaterialFile({{"shader", "unlit"}, {"color", "#FF3B3B"}})},
+        {"materials/Hostage Help Mark.json",
+         MaterialFile({{"shader", "unlit"}, {"color", "#FFFFFF"}})},
+        {"materials/Hostage Reward.json", MaterialFile({{"shader", "lit"},
+                                                        {"color", "#FFC83D"},
+                                                        {"smoothness", 0.8},
+                                                        {"rimIntensity", 0.6},
+                                                        {"rimColor", "#FFF4C2"},
+                                                        {"emissionColor", "#3A2600"}})},
+        {HostagePath("Male") + ".json", HostageTemplate("Male", "#8FD3FF")},
+        {HostagePath("Female") + ".json", HostageTemplate("Female", "#FF9ED8")},
+    };
+}
 
 }  // namespace
 
@@ -476,6 +566,8 @@ std::vector<File> Stages() {
             files.push_back({path + ".json", writer.Write(path.substr(path.rfind('/') + 1))});
         }
     }
+    for (File& f : HostageTemplates())
+        files.push_back(std::move(f));
     return files;
 }
 
