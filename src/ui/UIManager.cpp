@@ -83,16 +83,34 @@ void UIManager::UpdateProgressSlider(float value) {
     NotYetBuilt("UIGame.UpdateSlider");
 }
 
+// Until the finish and fail screens exist, their one way out, the restart into the next
+// attempt, comes on its own (after a win, once the helicopter has had time to leave), so a
+// level never ends in a frozen scene.
 void UIManager::FinishMenu() {
     NotYetBuilt("UIFinish.FinishMenu");
+    Restart(kScreenlessFinishDelay);
 }
 
 void UIManager::FailMenu(bool instant) {
     NotYetBuilt(instant ? "UIFinish.FailMenu(instant)" : "UIFinish.FailMenu");
+    Restart(kScreenlessRestartDelay);
 }
 
 void UIManager::ShowReviveScreen() {
     NotYetBuilt("UIReviveScreen.ShowReviveScreen");
+}
+
+void UIManager::Restart(float delay) {
+    Ref<Image> cover = cameraBlackFade;
+    Tweens::DelayedCall(delay, [cover] {
+        auto restart = [] {
+            if (User::instance) User::instance->Restart();
+        };
+        if (cover)
+            Tweens::Fade(*cover, 1, 0.2f).OnComplete(restart);
+        else
+            restart();
+    }).SetLink(this);
 }
 
 void UIManager::InitializeRateUs() {

@@ -45,12 +45,17 @@ public:
     std::function<void()> onReviveFailed;
     int revivesCount = 0;
 
+    static constexpr float kScreenlessRestartDelay = 3;
+    static constexpr float kScreenlessFinishDelay = 12;
+
     void Awake() override;
     void OnDestroy() override;
 
     void UpdateMoneyText(bool counter, bool ruby, int value, float counterTime);
     void HideStartMenu();
     void FadeOnStart();
+    // After `delay` seconds the screen goes black and the game manager restarts.
+    void Restart(float delay);
 
     // Calls into screens that are still to come.
     void ShowGameModule();

@@ -285,19 +285,20 @@ TEST_F(PrisonTest, SwellsUnderTheBeamAndBurstsOnceAtFullSize) {
 
 TEST_F(PrisonTest, TheBurstLeavesEffectsInTheFxColour) {
     MakePrison();
+    const Color fxColor = prison->fxColor;  // the prison is gone after the frame of its burst
     prison->DestroyPrison();
     world.Step();
     GameObject* burst = GameObject::Find("Burst");
     ASSERT_NE(burst, nullptr);
     auto* ps = burst->GetComponent<ParticleSystem>();
-    EXPECT_EQ(ps->startColor, prison->fxColor);
+    EXPECT_EQ(ps->startColor, fxColor);
     GameObject* splat = GameObject::Find("Splat");
     ASSERT_NE(splat, nullptr);
     EXPECT_NEAR(splat->transform()->position().y, 5, 1e-4f);
     auto* projector = splat->GetComponent<Projector>();
     world.StepSeconds(0.3);
     EXPECT_NEAR(projector->material->color.a, 1, 1e-4f);
-    EXPECT_EQ(projector->material->color.r, prison->fxColor.r);
+    EXPECT_EQ(projector->material->color.r, fxColor.r);
     world.StepSeconds(6.5);
     EXPECT_FALSE(splat->activeSelf()) << "the splat fades and goes";
 }
