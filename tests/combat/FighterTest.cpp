@@ -30,6 +30,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
 #include "platform/util/Log.h"
+#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -381,9 +382,7 @@ namespace {
 // The real game scene: the fighter walks a real stage by itself; only the enemies are beaten
 // for it, through their own death.
 TEST(FighterInTheGame, WalksARealStageToItsFinish) {
-    StageManager::savedLastLevelPassed = -1;
-    StageManager::temporalLastLevelPassed = -1;
-    StageManager::temporalLastStagePath.clear();
+    ForgetStageChoices();
     TestWorld world{{.systems = true}};
     world.LoadScene("Game");
     world.Step(2);

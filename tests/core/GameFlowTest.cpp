@@ -19,35 +19,16 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
+#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
-
-// Beats the enemies of the waypoint the fighter is waiting at, as a player's beam would, each
-// through its own death (which counts it with the level and tells the route).
-class TestEnemyKiller final : public Component {
-    BR_TYPE(TestEnemyKiller)
-public:
-    void Update() override {
-        WaypointsManager* route = WaypointsManager::instance;
-        if (!route || !route->currentWaypoint) return;
-        Waypoint& next = *route->currentWaypoint;
-        if (next.waypointType != Waypoint::Type::Enemy || next.endWaves) return;
-        for (Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(next.enemiesList))
-            if (enemy && !enemy->dead) enemy->Dead();
-    }
-};
-BR_REGISTER_COMPONENT(TestEnemyKiller)
 
 namespace {
 
 class GameFlow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StageManager::savedLastLevelPassed = -1;
-        StageManager::temporalLastLevelPassed = -1;
-        StageManager::temporalLastStagePath.clear();
-    }
+    void SetUp() override { ForgetStageChoices(); }
 
     User& StartGame() {
         world.LoadScene("Game");

@@ -33,6 +33,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -40,11 +41,7 @@ namespace {
 
 class EnemyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StageManager::savedLastLevelPassed = -1;
-        StageManager::temporalLastLevelPassed = -1;
-        StageManager::temporalLastStagePath.clear();
-    }
+    void SetUp() override { ForgetStageChoices(); }
     void TearDown() override {
         if (settings_) *settings_ = saved_;
     }

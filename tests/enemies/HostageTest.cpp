@@ -32,33 +32,17 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
+#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
-
-// Beats the enemies of the waypoint the fighter is heading for, each through its own death.
-class HostageTestKiller final : public Component {
-    BR_TYPE(HostageTestKiller)
-public:
-    void Update() override {
-        WaypointsManager* route = WaypointsManager::instance;
-        if (!route || !route->currentWaypoint) return;
-        Waypoint& next = *route->currentWaypoint;
-        if (next.waypointType != Waypoint::Type::Enemy || next.endWaves) return;
-        for (Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(next.enemiesList))
-            if (enemy && !enemy->dead) enemy->Dead();
-    }
-};
-BR_REGISTER_COMPONENT(HostageTestKiller)
 
 namespace {
 
 class HostageGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        StageManager::savedLastLevelPassed = -1;
-        StageManager::temporalLastLevelPassed = -1;
-        StageManager::temporalLastStagePath.clear();
+        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         ASSERT_TRUE(User::instance && Level::instance && WaypointsManager::instance);
@@ -133,7 +117,7 @@ TEST_F(HostageGame, BurstPrisonsFreeTheirHostagesAndTheLastOneLetsTheFighterOn) 
         << "the prison swells through its blend shape";
 
     User& user = *User::instance;
-    GameObject::Create("Killer")->AddComponent<HostageTestKiller>();
+    GameObject::Create("Killer")->AddComponent<TestEnemyKiller>();
     user.RunGame();
     ASSERT_TRUE(StepUntil([&] { return fight->endWaves; }));
     world.StepSeconds(3);
@@ -227,7 +211,7 @@ TEST_F(HostageGame, AtTheFinishTheSavedHostagesBoardAndTheHelicopterLeaves) {
     Burst(*a->prison);
     Burst(*b->prison);
     User& user = *User::instance;
-    GameObject::Create("Killer")->AddComponent<HostageTestKiller>();
+    GameObject::Create("Killer")->AddComponent<TestEnemyKiller>();
     const glm::vec3 waiting = heli->transform()->position();
     const float doorClosed = heli->door->transform()->localPosition().z;
     const int finished = User::temporalGameFinishedCount;

@@ -8,6 +8,7 @@
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/util/Random.h"
+#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -25,9 +26,7 @@ StageManager::StagesPackData Pack(int first, int count) {
 class StageChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        StageManager::savedLastLevelPassed = -1;
-        StageManager::temporalLastLevelPassed = -1;
-        StageManager::temporalLastStagePath.clear();
+        ForgetStageChoices();
         manager = Make();
     }
 
