@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FrameBudget.h"
+#include "Scenery.h"
 #include "combat/IDamageable.h"
 #include "combat/Laser.h"
 #include "core/Settings.h"
@@ -50,17 +51,7 @@ void BM_LaserStep(benchmark::State& state) {
     user->settings->hitMask = 48641;
     User::instance = user;
 
-    auto* floor = GameObject::Create("Floor")->AddComponent<BoxCollider>();
-    floor->size = {60, 1, 60};
-    floor->transform()->SetPosition({0, -0.5f, 0});
-    for (int i = 0; i < 289; ++i) {
-        auto* box = GameObject::Create("Scenery")->AddComponent<BoxCollider>();
-        box->size = {Random::Range(0.5f, 3.0f), Random::Range(0.5f, 2.0f),
-                     Random::Range(0.5f, 3.0f)};
-        box->transform()->SetPosition(
-            {Random::Range(-28.0f, 28.0f), box->size.y / 2, Random::Range(-28.0f, 28.0f)});
-        box->transform()->SetRotation(Euler(0, Random::Range(0.0f, 90.0f), 0));
-    }
+    BuildFloorAndCrates(289);
     for (int i = 0; i < 10; ++i) {
         auto* ball = GameObject::Create("Enemy")->AddComponent<SphereCollider>();
         ball->radius = 0.6f;

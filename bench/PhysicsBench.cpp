@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Scenery.h"
 #include "platform/app/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -53,17 +54,7 @@ public:
 private:
     void BuildScenery() {
         // A floor, walls, steps and crates: 280 boxes, 10 spheres, 10 meshes.
-        auto* floor = GameObject::Create("Floor")->AddComponent<BoxCollider>();
-        floor->size = {60, 1, 60};
-        floor->transform()->SetPosition({0, -0.5f, 0});
-        for (int i = 0; i < 279; ++i) {
-            auto* box = GameObject::Create("Scenery")->AddComponent<BoxCollider>();
-            box->size = {Random::Range(0.5f, 3.0f), Random::Range(0.5f, 2.0f),
-                         Random::Range(0.5f, 3.0f)};
-            box->transform()->SetPosition(
-                {Random::Range(-28.0f, 28.0f), box->size.y / 2, Random::Range(-28.0f, 28.0f)});
-            box->transform()->SetRotation(Euler(0, Random::Range(0.0f, 90.0f), 0));
-        }
+        BuildFloorAndCrates(279);
         for (int i = 0; i < 10; ++i) {
             auto* ball = GameObject::Create("Rock")->AddComponent<SphereCollider>();
             ball->radius = 1;
