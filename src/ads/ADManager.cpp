@@ -1,34 +1,25 @@
 #include "ads/ADManager.h"
 
-#include <utility>
-
 #include "core/NotYetBuilt.h"
-#include "platform/util/Log.h"
+#include "platform/object/Register.h"
 
 namespace br {
 
-bool ADManager::IsSdkInitialized() {
-    // Asked every frame of the loading bar: one line says it all.
-    static bool told = false;
-    if (!std::exchange(told, true)) NotYetBuilt("ADManager ad service");
-    return false;
-}
+BR_REGISTER_COMPONENT(ADManager)
 
-void ADManager::SetHasUserConsent(bool consent) {
-    NotYetBuilt(consent ? "ADManager.SetHasUserConsent(true)"
-                        : "ADManager.SetHasUserConsent(false)");
+void ADManager::Awake() {}
+void ADManager::OnDestroy() {}
+void ADManager::ShowInterstitialAd(const std::string&, std::function<void()> onHideCallback) {
+    NotYetBuilt("ADManager.ShowInterstitialAd");
+    if (onHideCallback) onHideCallback();
 }
-
-void ADManager::SendEvent_LevelStart(const LevelReport& report) {
-    NotYetBuilt("ADManager.SendEvent_LevelStart");
-    Log::Verbose("level start: {} count {} type {}", report.levelName, report.levelCount,
-                 report.level_type);
+void ADManager::ShowRewardedAd(std::function<void(bool)> callback, const std::string&) {
+    NotYetBuilt("ADManager.ShowRewardedAd");
+    if (callback) callback(false);
 }
-
-void ADManager::SendEvent_LevelFinish(const LevelReport& report) {
-    NotYetBuilt("ADManager.SendEvent_LevelFinish");
-    Log::Verbose("level finish: {} {} progress {} time {}", report.levelName, report.result,
-                 report.progress, report.time);
-}
+bool ADManager::IsSdkInitialized() { return false; }
+void ADManager::SetHasUserConsent(bool) { NotYetBuilt("ADManager.SetHasUserConsent"); }
+void ADManager::SendEvent_LevelStart(const LevelReport&) { NotYetBuilt("ADManager.SendEvent_LevelStart"); }
+void ADManager::SendEvent_LevelFinish(const LevelReport&) { NotYetBuilt("ADManager.SendEvent_LevelFinish"); }
 
 }  // namespace br

@@ -8,6 +8,8 @@
 #include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
+#include "ui/UIGame.h"
+#include "ui/UIManager.h"
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
@@ -169,11 +171,8 @@ Transform& Laser::Muzzle() const {
 
 void Laser::UpdateCrossHair(glm::vec3 worldPosition) {
     crossHairPosition = worldPosition;
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        NotYetBuilt("UIGame.UpdateCrossHair");
-    }
+    if (UIManager::instance && UIManager::instance->gameModule)
+        UIManager::instance->gameModule->UpdateCrossHair(worldPosition);
 }
 
 void Laser::DestroyVisuals() {

@@ -26,6 +26,10 @@
 #include "platform/ui/Image.h"
 #include "platform/util/Log.h"
 #include "progression/UILeaguesProgress.h"
+#include "progression/UIFinish.h"
+#include "progression/UIRateUs.h"
+#include "progression/UIReviveScreen.h"
+#include "ui/UIGame.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -62,7 +66,7 @@ void User::InitGame() {
     Application::targetFrameRate = 60;
     Engine::Get().tweens().SetCapacity(1500, 300);
     if (fighter) fighter->InitializeFighter();
-    if (UIManager) UIManager->InitializeRateUs();
+    if (UIManager && UIManager->rateUs) UIManager->rateUs->InitializeRateUs();
     NotYetBuilt("BoostersManager.PreloadBoostersTimers");
     LoadData();
     if (UIManager) {
@@ -131,7 +135,9 @@ ADManager::LevelReport MakeReport(const User& user) {
     r.levelCount = user.totalLevelsStarted;
     r.level_random = user.currentStage >= user.maxLevel();
     r.level_type = user.isBonusLevel() ? "bonus" : "normal";
-    r.continueCount = user.UIManager ? user.UIManager->revivesCount : 0;
+    r.continueCount = user.UIManager && user.UIManager->reviveScreen
+                          ? user.UIManager->reviveScreen->revivesCount
+                          : 0;
     return r;
 }
 }  // namespace
@@ -139,7 +145,7 @@ ADManager::LevelReport MakeReport(const User& user) {
 void User::RunGame() {
     if (UIManager) {
         UIManager->HideStartMenu();
-        UIManager->ShowGameModule();
+        if (UIManager->gameModule) UIManager->gameModule->Show();
     }
     gameIsRunning = true;
     if (player) player->nickname = nickname;
@@ -167,7 +173,7 @@ void User::Finish(bool showUI) {
     gameIsRunning = false;
     NotYetBuilt("UICounterManager.countersEnabled = false");
     SendLevelFinish("win", 100);
-    if (showUI && UIManager) UIManager->FinishMenu();
+    if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
     FinishStage();
     onGameFinished.Raise();
 }
@@ -183,7 +189,8 @@ void User::Fail(bool show_ui_instant) {
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();
-    if (UIManager) UIManager->FailMenu(show_ui_instant);
+    if (UIManager && UIManager->finishModule)
+        UIManager->finishModule->FailMenu(show_ui_instant);
     SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
     onGameFailed.Raise();
 }
@@ -195,9 +202,9 @@ void User::ShowRevive(std::function<void()> onReviveFailed) {
     if (Level::instance) Level::instance->StopEveryone(true);
     gameIsRunning = false;
     // The offer answers for this death only: an earlier callback must not run again.
-    if (UIManager) {
-        UIManager->onReviveFailed = std::move(onReviveFailed);
-        UIManager->ShowReviveScreen();
+    if (UIManager && UIManager->reviveScreen) {
+        UIManager->reviveScreen->onReviveFailed = std::move(onReviveFailed);
+        UIManager->reviveScreen->ShowReviveScreen();
     }
 }
 

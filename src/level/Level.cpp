@@ -31,6 +31,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/util/Log.h"
 #include "progression/UILeaguesProgress.h"
+#include "ui/UIGame.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -155,7 +156,8 @@ void Level::Awake() {
 
     if (creative() && creativeLevelSettings.disableGameUI && User::instance)
         User::instance->onGameRunned.SubscribeFor(this, [] {
-            if (UIManager::instance) UIManager::instance->SetGameModuleActive(false);
+            if (UIManager::instance && UIManager::instance->gameModule)
+                UIManager::instance->gameModule->gameObject()->SetActive(false);
         });
 }
 
@@ -300,7 +302,8 @@ void Level::CountEnemyKill(bool bonusEnemy) {
     currentLevelProgress = totalEnemiesCount > 0 ? float(diedBonusEnemiesCount + countKillEnemy) /
                                                        float(totalEnemiesCount)
                                                  : 0.0f;
-    if (UIManager::instance) UIManager::instance->UpdateProgressSlider(currentLevelProgress);
+    if (UIManager::instance && UIManager::instance->gameModule)
+        UIManager::instance->gameModule->UpdateSlider(currentLevelProgress);
 }
 
 int Level::ProgressPercent() const {

@@ -74,31 +74,10 @@ void UIManager::FadeOnStart() {
     Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f);
 }
 
-void UIManager::ShowGameModule() {
-    NotYetBuilt("UIGame.Show");
-}
 
-void UIManager::UpdateProgressSlider(float value) {
-    (void)value;
-    NotYetBuilt("UIGame.UpdateSlider");
-}
 
-// Until the finish and fail screens exist, their one way out, the restart into the next
-// attempt, comes on its own (after a win, once the helicopter has had time to leave), so a
-// level never ends in a frozen scene.
-void UIManager::FinishMenu() {
-    NotYetBuilt("UIFinish.FinishMenu");
-    Restart(kScreenlessFinishDelay);
-}
 
-void UIManager::FailMenu(bool instant) {
-    NotYetBuilt(instant ? "UIFinish.FailMenu(instant)" : "UIFinish.FailMenu");
-    Restart(kScreenlessRestartDelay);
-}
 
-void UIManager::ShowReviveScreen() {
-    NotYetBuilt("UIReviveScreen.ShowReviveScreen");
-}
 
 void UIManager::Restart(float delay) {
     Ref<Image> cover = cameraBlackFade;
@@ -113,9 +92,6 @@ void UIManager::Restart(float delay) {
     }).SetLink(this);
 }
 
-void UIManager::InitializeRateUs() {
-    NotYetBuilt("UIRateUs.InitializeRateUs");
-}
 
 void UIManager::PreloadShop(int currentStage) {
     (void)currentStage;
@@ -142,9 +118,13 @@ void UIManager::HideTutorial() {
     NotYetBuilt("UITutorial.HideAll");
 }
 
-void UIManager::SetGameModuleActive(bool active) {
-    (void)active;
-    NotYetBuilt("UIGame active switch");
-}
 
+}  // namespace br
+namespace br {
+void UIManager::OnEnable() {}
+void UIManager::FadeInAndOut(float, float) {}
+void UIManager::RunTimer(int, std::function<void()>) {}
+void UIManager::InputName(const std::string&) {}
+void UIManager::EnableLeaguesLabels() {}
+void UIManager::ContinuousTaptic(float, std::function<void()>) {}
 }  // namespace br

@@ -1,11 +1,15 @@
 #pragma once
 // Holds every screen and head-up widget of the game scene and the cameras the interface works
-// with. Other code reaches a screen through UIManager::instance.
+// with. Other code reaches a screen through UIManager::instance (gameModule, finishModule, …).
+// It also owns a few pieces of interface behaviour of its own: the black cover at launch and
+// before a restart, the start menu that fades out when a run begins, the coin and ruby labels,
+// the level label, a spare countdown and the repeating light haptic.
 //
-// The screens arrive one by one; until a screen exists, the call that would open or update it
-// leaves a line in the log (see NotYetBuilt) and the game goes on without it.
+// Screens of later work (shop, upgrades, counters, tutorial) are reached through the methods at
+// the end; until a screen exists its call leaves a line in the log (see NotYetBuilt).
 
 #include <functional>
+#include <string>
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -16,61 +20,79 @@ class Button;
 class Camera;
 class CanvasGroup;
 class Follow;
-class GameObject;
 class Image;
+class InputField;
 class Text;
 class Transform;
+class UIFinish;
+class UIGame;
+class UIHome;
 class UILeaguesProgress;
+class UIRateUs;
+class UIReviveScreen;
+class UISettings;
+class UIShop;
 
 class UIManager final : public Component {
     BR_TYPE(UIManager)
 public:
     static inline UIManager* instance = nullptr;
+    static inline float currentTime = 0;  // ContinuousTaptic's accumulator, shared by callers
 
     Ref<CanvasGroup> startMenu;
-    Ref<Button> playButton;  // the start menu's control that runs the level
+    Ref<Button> playButton;      // the start menu's control that runs the level
+    Ref<Button> settingsButton;  // the start menu's gear, opens `settings`
+    Ref<CanvasGroup> timerCanvas;
+    Ref<Text> timer;
     Ref<Text> levelText;
+    Ref<InputField> nameField;
     Ref<CanvasGroup> moneyText;
     Ref<Text> coinsText;
+    Ref<Image> coinsIcon;
     Ref<Text> rubiesText;
+    Ref<Image> rubyIcon;
     Ref<Follow> userCamera;
     Ref<Camera> uiCamera;
     Ref<Camera> mainCamera;
+    Ref<Transform> mainCameraAnchor;
     Ref<Image> cameraBlackFade;
+    Ref<UIReviveScreen> reviveScreen;
+    Ref<UIShop> shop;
     Ref<UILeaguesProgress> leaguesProgress;
+    Ref<UIHome> homeScreen;
+    Ref<UIGame> gameModule;
+    Ref<UIFinish> finishModule;
+    Ref<UISettings> settings;
+    Ref<UIRateUs> rateUs;
     int tempCoinsCount = -1;
     int tempRubyCount = -1;
 
-    // What the revive offer keeps between its opening and its answer.
-    std::function<void()> onReviveFailed;
-    int revivesCount = 0;
-
-    static constexpr float kScreenlessRestartDelay = 3;
-    static constexpr float kScreenlessFinishDelay = 12;
-
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
     void UpdateMoneyText(bool counter, bool ruby, int value, float counterTime);
     void HideStartMenu();
     void FadeOnStart();
+    void FadeInAndOut(float duration, float delay);
     // After `delay` seconds the screen goes black and the game manager restarts.
     void Restart(float delay);
+    void RunTimer(int time, std::function<void()> onTimerEnd);
+    void InputName(const std::string& text);
+    void EnableLeaguesLabels();
+    // Called once per physics step by its user; a light impact every `delay` seconds.
+    static void ContinuousTaptic(float delay, std::function<void()> onTaptic);
 
-    // Calls into screens that are still to come.
-    void ShowGameModule();
-    void UpdateProgressSlider(float value);
-    void FinishMenu();
-    void FailMenu(bool instant);
-    void ShowReviveScreen();
-    void InitializeRateUs();
+    // Calls into screens of later work.
     void PreloadShop(int currentStage);
     void InitializeUpgrades();
     void InitializeCounters();
     void ShowTutorInfo();
     void StartInfinityCursor();
     void HideTutorial();
-    void SetGameModuleActive(bool active);
+
+private:
+    bool enabledOnce_ = false;
 };
 
 }  // namespace br

@@ -32,6 +32,7 @@
 #include "platform/util/Log.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
+#include "progression/UIReviveScreen.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -61,6 +62,7 @@ protected:
     Level* level = nullptr;
     Follow* camera = nullptr;
     UIManager* manager = nullptr;
+    UIReviveScreen* revive = nullptr;
     UserInput* input = nullptr;
     Fighter* fighter = nullptr;
     Animator* hands = nullptr;
@@ -90,6 +92,9 @@ protected:
         ui->SetActive(false);
         manager = ui->AddComponent<UIManager>();
         manager->userCamera = camera;
+        revive = GameObject::Create("Revive Screen")->AddComponent<UIReviveScreen>();
+        revive->gameObject()->SetActive(false);
+        manager->reviveScreen = revive;
         ui->SetActive(true);
 
         input = GameObject::Create("User Input")->AddComponent<UserInput>();
@@ -309,17 +314,17 @@ TEST_F(FighterTest, OnlyANonLaserHitAsksForARevive) {
 
     fighter->TakeHit(part, laser, glm::vec3(0), nullptr, 5);
     EXPECT_TRUE(user->gameIsRunning) << "the fighter's own beam never kills it";
-    EXPECT_FALSE(manager->onReviveFailed);
+    EXPECT_FALSE(revive->onReviveFailed);
 
     fighter->TakeHit(part, nullptr, glm::vec3(0), nullptr, 1);
     EXPECT_FALSE(user->gameIsRunning) << "the revive offer freezes the level";
     EXPECT_TRUE(fighter->Cutscene);
-    ASSERT_TRUE(manager->onReviveFailed);
+    ASSERT_TRUE(revive->onReviveFailed);
 
     int offers = 0;
-    manager->onReviveFailed = [&] { ++offers; };
+    revive->onReviveFailed = [&] { ++offers; };
     fighter->TakeHit(part, nullptr, glm::vec3(0), nullptr, 1);
-    manager->onReviveFailed();
+    revive->onReviveFailed();
     EXPECT_EQ(offers, 1) << "a second strike during the offer opens no second offer";
     EXPECT_FALSE(fighter->dead);
 }
@@ -329,8 +334,8 @@ TEST_F(FighterTest, ARefusedReviveRunsTheDeathSequence) {
     user->gameIsRunning = true;
     fighter->target = fighter->gameObject();
     fighter->TakeHit(nullptr, nullptr, glm::vec3(0), nullptr, 1);
-    ASSERT_TRUE(manager->onReviveFailed);
-    manager->onReviveFailed();
+    ASSERT_TRUE(revive->onReviveFailed);
+    revive->onReviveFailed();
 
     EXPECT_TRUE(fighter->dead);
     EXPECT_FALSE(fighter->target);
