@@ -6,7 +6,6 @@
 #include "combat/Player.h"
 #include "combat/Shell.h"
 #include "core/AudioHandler.h"
-#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "core/Utilities.h"
 #include "enemies/BlobPrison.h"
@@ -29,6 +28,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
+#include "progression/UIReviveScreen.h"
+#include "ui/UIManager.h"
 
 namespace br {
 
@@ -250,14 +251,16 @@ Routine Hostage::Ragdoll(std::function<void()> onComplete) {
     if (!head && !rgSegments.empty()) head = rgSegments.front().get();
     if (head) head->AddForce(2.0f * glm::vec3(knock_.x, 5, knock_.z), ForceMode::VelocityChange);
 
-    NotYetBuilt("UIReviveScreen.isReviveReady");
-    slowmotion_ = Tweens::DelayedCall(
-                      0.05f,
-                      [] {
-                          if (User::instance) User::instance->Slowmotion(0.05f, 1, false, 0, false);
-                      },
-                      false)
-                      .SetLink(this);
+    const UIManager* ui = UIManager::instance;
+    if (ui && ui->reviveScreen && ui->reviveScreen->isReviveReady())
+        slowmotion_ = Tweens::DelayedCall(
+                          0.05f,
+                          [] {
+                              if (User::instance)
+                                  User::instance->Slowmotion(0.05f, 1, false, 0, false);
+                          },
+                          false)
+                          .SetLink(this);
     // Real time: the slow motion above must not hold the offer back.
     co_await Wait::RealSeconds(0.8f);
     if (User::instance) User::instance->ShowRevive(nullptr);
