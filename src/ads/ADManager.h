@@ -19,6 +19,8 @@
 
 #include "ads/AtomicEvent.h"
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "platform/services/AdService.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace br {
@@ -134,6 +136,20 @@ public:
     static Parameters RemoveSpaceAndUppers(const Parameters& parameters);
     static std::string DebugEventParametrs(const std::string& eventName,
                                            const Parameters& parameters);
+
+private:
+    void OnSdkInitialized(const AdService::SdkConfiguration& configuration);
+    void OnInterstitialFailedToDisplay(int code);
+    void OnRewardedFailedToDisplay(int code);
+    // Hand the pending callback its one answer and forget it.
+    void CompleteInterstitial();
+    void CompleteRewarded(bool rewarded);
+    void Retry(float seconds, void (ADManager::*load)());
+    static void Report(const std::string& eventName, const std::string& logName,
+                       const Parameters& parameters, bool flush);
+
+    Ref<Loading> loading_;          // the loading screen found at start-up, gone with its scene
+    bool rewardedShowing_ = false;  // a rewarded show is up and has not answered yet
 };
 
 }  // namespace br

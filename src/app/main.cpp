@@ -5,9 +5,12 @@
 //   headless     no window and no device: the null renderer, the manual 1/60 s clock
 //   screenshot   an offscreen context (no display needed), the manual clock; the frame at
 //                --at seconds is written to the --screenshot file and the run ends
+//   --autoplay   the built-in player plays (headless: as fast as the machine goes; windowed:
+//                at the display's pace, so a person can watch)
 //
 // Exit status 0 on success, 2 on a bad argument or bad content, 1 when the device fails (no
-// display, no OpenGL, a screenshot that cannot be written), with the reason on stderr.
+// display, no OpenGL, a screenshot that cannot be written) or an autoplayed level got stuck,
+// with the reason on stderr.
 
 #include <fmt/format.h>
 
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
@@ -31,9 +35,13 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GLBackend.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/AppEventsService.h"
 #include "platform/services/Browser.h"
 #include "platform/services/DeploymentConfig.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
@@ -131,12 +139,25 @@ int main(int argc, char** argv) {
     AudioSystem::Install(
         engine, {.kind = screenshotRun ? AudioOutput::Kind::Null : AudioOutput::Kind::Auto});
     Haptics::Install(engine);
+    AdService::Install(engine, cl.ads ? *cl.ads : DeploymentConfig::current()->ads.adPolicy);
+    AnalyticsService::Install(
+        engine, !cl.analyticsLogFile.empty() ? std::filesystem::path(cl.analyticsLogFile)
+                : options.dataDir.empty()    ? std::filesystem::path()
+                                             : options.dataDir / "analytics.jsonl");
+    AppEventsService::Install(engine);
 
     if (auto first = engine.scenes().LoadNow(0); !first) return Fail(first.error());
+    if (cl.autoplay) {
+        // The player's runs must not depend on this machine's network: the revive offer needs
+        // a reachable network, so it is taken as reachable.
+        Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        AutoPlayer::Install(engine, {.levels = cl.levels});
+    }
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     engine.Run(cl.frames, cl.seconds);
+    const int playStatus = AutoPlayer::current() ? AutoPlayer::current()->Finish() : 0;
     const bool contentFailed = !engine.scenes().lastError().empty();
     engine.Shutdown();
     Browser::WaitForLaunches();
@@ -148,5 +169,5 @@ int main(int argc, char** argv) {
                         1);
         if (!*shot->outcome()) return Fail(shot->outcome()->error(), 1);
     }
-    return 0;
+    return playStatus;
 }

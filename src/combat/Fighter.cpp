@@ -14,6 +14,7 @@
 #include "enemies/Helicopter.h"
 #include "enemies/Hostage.h"
 #include "level/Follow.h"
+#include "level/FinishCarousel.h"
 #include "level/Level.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
@@ -26,6 +27,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/util/Log.h"
 #include "platform/util/Rotation.h"
+#include "ui/UIGame.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -210,7 +212,8 @@ std::optional<glm::vec3> Fighter::PointWithoutSpawnPoint() {
 }
 
 std::optional<glm::vec3> Fighter::FinishCarouselPosition() {
-    if (!reportedNoCarousel_) NotYetBuilt("FinishCarousel.instance position");
+    if (FinishCarousel::instance) return FinishCarousel::instance->transform()->position();
+    if (!reportedNoCarousel_) Log::Line("Fighter: no finish carousel to look at on this stage");
     reportedNoCarousel_ = true;
     return std::nullopt;
 }
@@ -366,7 +369,8 @@ Animator* Fighter::Hands() const {
 }
 
 void Fighter::FadeCrosshair() {
-    NotYetBuilt("UIGame.crosshair fade to alpha 0 over 0.35 s");
+    if (UIManager::instance && UIManager::instance->gameModule)
+        UIManager::instance->gameModule->FadeCrosshair();
 }
 
 }  // namespace br

@@ -10,6 +10,8 @@
 #include "platform/services/DeploymentConfig.h"
 #include "platform/time/Time.h"
 #include "platform/tween/ComponentTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/util/Log.h"
@@ -20,7 +22,14 @@ namespace br {
 BR_REGISTER_COMPONENT(Loading, .fields = FieldTable::Of<Loading>()
                                              .Add("loadingSlider", &Loading::loadingSlider)
                                              .Add("gdpr", &Loading::gdpr)
+                                             .Add("agreeButton", &Loading::agreeButton)
+                                             .Add("privacyButton", &Loading::privacyButton)
                                              .Add("timeOut", &Loading::timeOut))
+
+void Loading::Awake() {
+    if (agreeButton) agreeButton->onClick.SubscribeFor(this, [this] { AgreeGDPR(); });
+    if (privacyButton) privacyButton->onClick.SubscribeFor(this, [this] { GDPRLinks(); });
+}
 
 void Loading::Start() {
     StartRoutine(LoadGame());
@@ -32,8 +41,9 @@ void Loading::SetBar(float value) {
 
 Routine Loading::LoadGame() {
     co_await Wait::Seconds(0.5f);
-    auto load = SceneManager::LoadSceneAsync("Game");
-    load->allowSceneActivation = false;
+    load_ = SceneManager::LoadSceneAsync("Game");
+    if (!load_) co_return;  // the scene manager has said why
+    load_->allowSceneActivation = false;
 
     float t = Time::deltaTime;
     while (true) {
@@ -51,27 +61,45 @@ Routine Loading::LoadGame() {
     co_await Wait::Seconds(0.5f);
 
     t = 0;
-    while (load->progress() < 0.9f || (loadingSlider && loadingSlider->value() < 1)) {
+    while (load_->progress() < 0.9f || (loadingSlider && loadingSlider->value() < 1)) {
         t += Time::deltaTime;
         SetBar(Mathf::Lerp(0.7f, 1, std::clamp(t, 0.0f, 1.0f)));
         co_await Wait::NextFrame();
     }
-    co_await Wait::While([this] { return waitForGdpr; });
-    co_await Wait::Seconds(0.5f);
-    load->allowSceneActivation = true;
+    co_await HoldForConsent();
+}
+
+Routine Loading::HoldForConsent() {
+    do {
+        co_await Wait::While([this] { return waitForGdpr; });
+        co_await Wait::Seconds(0.5f);
+    } while (waitForGdpr);
+    load_->allowSceneActivation = true;
 }
 
 void Loading::ShowGDPR() {
     waitForGdpr = true;
+    // Too late for the loading steps to see it: the switch was allowed but has not happened.
+    if (load_ && load_->allowSceneActivation && !load_->isDone()) {
+        load_->allowSceneActivation = false;
+        StartRoutine(HoldForConsent());
+    }
     if (!gdpr) return;
+    Tweens::Kill(*gdpr);  // a fade-out still running would hide the panel again
     gdpr->gameObject()->SetActive(true);
     gdpr->SetAlpha(0);
-    Tweens::Fade(*gdpr, 1, 0.3f);
+    Tweens::Fade(*gdpr, 1, 0.3f).SetUpdate(true);
 }
 
 void Loading::AgreeGDPR() {
     ADManager::SetHasUserConsent(true);
-    if (gdpr) Tweens::Fade(*gdpr, 0, 0.3f);
+    if (gdpr) {
+        // Hidden once faded, so the empty panel no longer catches the pointer.
+        Ref<CanvasGroup> panel = gdpr;
+        Tweens::Fade(*gdpr, 0, 0.3f).SetUpdate(true).OnComplete([panel] {
+            if (panel) panel->gameObject()->SetActive(false);
+        });
+    }
     waitForGdpr = false;
 }
 

@@ -13,6 +13,7 @@
 #include "enemies/Helicopter.h"
 #include "enemies/Hostage.h"
 #include "level/StageManager.h"
+#include "level/Water.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -329,8 +330,10 @@ void Level::ChangeBackground(std::optional<Settings::LocationType> forceLocation
         RenderSettings::fogColor = preset.stageStyle.fogColor;
         RenderSettings::fogDensity = preset.stageStyle.fogDensity;
         RenderSettings::skybox = preset.stageStyle.skyBox;
-        NotYetBuilt("Water.InitializeWater");
-        if (preset.backgroundPreset.disableWater) NotYetBuilt("Water.DisableWater");
+        Water* water = FindObjectOfType<Water>(true);
+        if (!water) return Log::Line("Level: no water surface in the stage or the scene");
+        water->InitializeWater(preset);
+        if (preset.backgroundPreset.disableWater) water->DisableWater();
     };
 
     if (!creative() || creativeLevelSettings.isBonusStage) {

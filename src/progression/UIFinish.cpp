@@ -1,16 +1,360 @@
 #include "progression/UIFinish.h"
 
+#include <fmt/format.h>
+
+#include "ads/ADManager.h"
+#include "core/AudioHandler.h"
+#include "core/ICurrency.h"
 #include "core/NotYetBuilt.h"
+#include "core/User.h"
+#include "level/Level.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
+#include "platform/object/Transform.h"
+#include "platform/services/Haptics.h"
+#include "platform/tween/ComponentTweens.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/util/Log.h"
+#include "progression/UIExposedGift.h"
+#include "progression/UILeaguesProgress.h"
+#include "progression/UIShop.h"
+#include "progression/UISkinProgress.h"
+#include "ui/UIEffects.h"
+#include "ui/UIGame.h"
+#include "ui/UIManager.h"
+#include "ui/UIPerfectButton.h"
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UIFinish)
+BR_REGISTER_COMPONENT(UIFinish, .fields = FieldTable::Of<UIFinish>()
+                                              .Inherit<UIScreen>()
+                                              .Add("skinProgress", &UIFinish::skinProgress)
+                                              .Add("skinScreen", &UIFinish::skinScreen)
+                                              .Add("killsGroup", &UIFinish::killsGroup)
+                                              .Add("moneysGroup", &UIFinish::moneysGroup)
+                                              .Add("killsText", &UIFinish::killsText)
+                                              .Add("moneysText", &UIFinish::moneysText)
+                                              .Add("levelComplete", &UIFinish::levelComplete)
+                                              .Add("winScreen", &UIFinish::winScreen)
+                                              .Add("failScreen", &UIFinish::failScreen)
+                                              .Add("winButton", &UIFinish::winButton)
+                                              .Add("loseButton", &UIFinish::loseButton)
+                                              .Add("noThanks", &UIFinish::noThanks)
+                                              .Add("bonusButton", &UIFinish::bonusButton)
+                                              .Add("bonusButtonGroup", &UIFinish::bonusButtonGroup))
 
-}  // namespace br
-namespace br {
-void UIFinish::FinishMenu() { NotYetBuilt("UIFinish.FinishMenu"); }
-void UIFinish::FailMenu(bool) { NotYetBuilt("UIFinish.FailMenu"); }
-void UIFinish::WinNext(bool) {}
-void UIFinish::FailNext() {}
+namespace {
+
+void PlayClip(const char* key) {
+    if (AudioHandler::instance) AudioHandler::instance->PlayClip(key);
+}
+
+// Scale 0 now, then out to 1 with an overshoot.
+Tween PopIn(Transform& t, float duration) {
+    t.SetLocalScale(glm::vec3(0));
+    return Tweens::Scale(t, 1.0f, duration).SetEase(Ease::OutBack);
+}
+
+CanvasGroup* GroupOf(const Ref<Button>& button) {
+    return button ? button->gameObject()->GetComponent<CanvasGroup>() : nullptr;
+}
+
+void FadeHud(float duration) {
+    UIManager* ui = UIManager::instance;
+    if (ui && ui->gameModule && ui->gameModule->canvas)
+        Tweens::Fade(*ui->gameModule->canvas, 0, duration).SetLink(ui->gameModule.get());
+}
+
+}  // namespace
+
+void UIFinish::Awake() {
+    SubscribeButtons();
+}
+
+void UIFinish::SubscribeButtons() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    if (loseButton) loseButton->onClick.SubscribeFor(this, [this] { FailNext(); });
+    // Declining the offer shows an interstitial before the restart.
+    if (noThanks) noThanks->onClick.SubscribeFor(this, [this] { WinNext(true); });
+    if (Button* b = bonusButtonButton())
+        b->onClick.SubscribeFor(this, [this] { WatchVideoForBonusMoneys(); });
+}
+
+Button* UIFinish::bonusButtonButton() const {
+    if (!bonusButton) return nullptr;
+    // The offer's object may not have woken yet (it is shown with the bonus panel).
+    if (bonusButton->button) return bonusButton->button.get();
+    return bonusButton->gameObject()->GetComponent<Button>();
+}
+
+Text* UIFinish::noThanksText() const {
+    if (!noThanks) return nullptr;
+    GameObject* o = noThanks->gameObject();
+    if (Text* t = o->GetComponent<Text>()) return t;
+    return o->GetComponentInChildren<Text>(true);
+}
+
+bool UIFinish::isBonus() const {
+    UIManager* ui = UIManager::instance;
+    return ui && ui->leaguesProgress && ui->leaguesProgress->level == kBonusLeagueLevel;
+}
+
+int UIFinish::getMoneysReward() const {
+    if (isBonus()) return kBonusLevelCoins;
+    Level* level = Level::instance;
+    if (!level) return 0;
+    return level->countKillEnemy * kCoinsPerKill + level->countAddBonusEnemy * kCoinsPerBonusEnemy;
+}
+
+void UIFinish::RestartAfter(float delay) {
+    if (restartAsked_) return;
+    restartAsked_ = true;
+    if (UIManager::instance) {
+        UIManager::instance->Restart(delay);
+    } else if (User::instance) {
+        Log::Warning("UIFinish: no UIManager in the scene; restarting without the black cover");
+        Tweens::DelayedCall(delay, [] {
+            if (User::instance) User::instance->Restart();
+        });
+    }
+}
+
+// ---- win -------------------------------------------------------------------------------------
+
+void UIFinish::FinishMenu() {
+    if (winScreen) winScreen->SetActive(true);
+    if (winButton && !winSubscribed_) {
+        winSubscribed_ = true;
+        winButton->onClick.SubscribeFor(this, [this] { WinNext(false); });
+    }
+    const int moneys = getMoneysReward();
+    const int kills = Level::instance ? Level::instance->countKillEnemy : 0;
+    if (killsText) killsText->text = fmt::format("x{}", kills);
+
+    gameObject()->SetActive(true);
+    SubscribeButtons();
+    if (canvas) {
+        canvas->SetAlpha(0);
+        Tweens::Fade(*canvas, 1, 0.35f).SetLink(this);
+    }
+    FadeHud(0.25f);
+    PlayClip("UI_win");
+
+    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    if (isBonus()) {
+        if (levelComplete) levelComplete->text = "BONUS LEVEL\nCOMPLETED!";
+        if (moneysGroup)
+            moneysGroup->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 221);
+        if (killsGroup) killsGroup->gameObject()->SetActive(false);
+        if (winButton) winButton->gameObject()->SetActive(false);
+        if (bonusButton) bonusButton->gameObject()->SetActive(true);
+        if (noThanks) {
+            noThanks->gameObject()->SetActive(true);
+            noThanks->interactable = false;
+            if (Text* label = noThanksText()) {
+                label->SetColor(label->color().WithAlpha(0));
+                Ref<Button> decline = noThanks;
+                Tweens::Fade(*label, kNoThanksAlpha, 0.5f)
+                    .SetDelay(kNoThanksDelay)
+                    .OnStart([decline] {
+                        if (decline) decline->interactable = true;
+                    })
+                    .SetLink(this);
+            } else {
+                noThanks->interactable = true;
+            }
+        }
+    } else {
+        ADManager::ShowInterstitialAd("finish_screen", nullptr);
+        if (levelComplete) levelComplete->text = fmt::format("LEVEL {} COMPLETED", number);
+    }
+
+    InitializeSkinUnlock();
+    WinSequence(moneys);
+    Haptics::MediumImpact();
+}
+
+void UIFinish::InitializeSkinUnlock() {
+    if (!skinProgress) return;
+    UIManager* ui = UIManager::instance;
+    std::optional<UIShop::LevelItemProgressInfo> info;
+    const int stage = (User::instance ? User::instance->currentStage : 0) + 1;
+    if (ui && ui->shop)
+        info = ui->shop->GetProgressInfoForCurrentLockedItem(stage);
+    else
+        NotYetBuilt("UIShop.GetProgressInfoForCurrentLockedItem");
+    if (!info) {
+        skinProgress->gameObject()->SetActive(false);
+        return;
+    }
+    const Ref<ISkin>& item = info->levelItem;
+    const float skinScale = item && item->GetAdditionalIntData(-1) == 1 ? 0.5f : 1.0f;
+    skinProgress->InitializeProgress(info->currentProgress, info->progressToAddPerStage, item,
+                                     skinScale);
+    skinProgress->onProgressComplete.SubscribeFor(this,
+                                                  [this](Ref<ISkin> skin) { GetTreasure(skin); });
+}
+
+void UIFinish::WinSequence(int moneys) {
+    const bool bonus = isBonus();
+    Sequence timeline = Tweens::NewSequence();
+    if (skinProgress) timeline.Insert(0.3f, PopIn(*skinProgress->transform(), 0.4f));
+    if (moneysGroup) timeline.Insert(0.55f, PopIn(*moneysGroup->transform(), 0.4f));
+    Ref<Text> label = moneysText;
+    timeline.InsertCallback(0.8f, [this, label, moneys] {
+        if (label) StartRoutine(UIEffects::TextCounterCoroutine(*label, 1, moneys, 0.5f, "", "+"));
+        if (User::instance) User::instance->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
+        PlayClip("UI_count_money");
+    });
+    if (skinProgress && skinProgress->gameObject()->activeSelf()) {
+        Ref<UISkinProgress> bar = skinProgress;
+        timeline.InsertCallback(1.35f, [bar] {
+            if (bar) bar->ProgressNext(0.75f, false);
+        });
+    }
+    if (bonus) {
+        if (bonusButton) {
+            timeline.Insert(1.35f, PopIn(*bonusButton->transform(), 0.5f));
+            Ref<UIPerfectButton> button = bonusButton;
+            timeline.OnComplete([button] {
+                if (button) button->PlayAnimation(true);
+            });
+        }
+    } else if (winButton) {
+        timeline.Insert(2.0f, PopIn(*winButton->transform(), 0.5f));
+    }
+    timeline.SetLink(this);
+}
+
+void UIFinish::WinNext(bool showInter) {
+    if (leaving_) return;
+    leaving_ = true;
+    if (canvas) canvas->interactable = false;
+    Haptics::MediumImpact();
+    if (CanvasGroup* group = GroupOf(winButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
+    if (AudioHandler::instance && AudioHandler::instance->musicSource) {
+        Ref<AudioSource> music = AudioHandler::instance->musicSource;
+        Tweens::Volume(*music, 0, 0.35f).OnComplete([music] {
+            if (music) music->Stop();
+        });
+    }
+    if (!showInter) {
+        RestartAfter(0.35f);
+        return;
+    }
+    Tweens::DelayedCall(0.35f, [this] {
+        ADManager::ShowInterstitialAd("finish_screen", [self = Ref<UIFinish>(this)] {
+            if (self) self->RestartAfter(0.35f);
+        });
+    }).SetLink(this);
+}
+
+// ---- bonus offer -----------------------------------------------------------------------------
+
+void UIFinish::WatchVideoForBonusMoneys() {
+    if (leaving_ || adRequested_) return;
+    adRequested_ = true;
+    Text* label = noThanksText();
+    if (label) Tweens::Kill(*label);
+    if (noThanks) noThanks->interactable = false;
+    if (Button* b = bonusButtonButton()) b->interactable = false;
+    ADManager::ShowRewardedAd(
+        [self = Ref<UIFinish>(this)](bool earned) {
+            if (!self) return;
+            self->adRequested_ = false;
+            if (earned) {
+                self->GetBonusMoneys();
+                return;
+            }
+            // Not shown or not watched to the end: the offer stays as it was.
+            if (Text* t = self->noThanksText()) t->SetColor(t->color().WithAlpha(kNoThanksAlpha));
+            if (self->noThanks) self->noThanks->interactable = true;
+            if (Button* b = self->bonusButtonButton()) b->interactable = true;
+        },
+        "bonus_level");
+}
+
+void UIFinish::GetBonusMoneys() {
+    if (leaving_) return;
+    HideBonusButtons();
+    const int r = getMoneysReward();
+    if (moneysText)
+        StartRoutine(
+            UIEffects::TextCounterCoroutine(*moneysText, 1, kBonusMultiplier * r, 0.5f, "", "+"));
+    if (User::instance)
+        User::instance->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
+    PlayClip("UI_count_money");
+    if (moneysGroup)
+        Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
+    Tweens::DelayedCall(1.5f, [this] { WinNext(false); }).SetLink(this);
+}
+
+void UIFinish::HideBonusButtons() {
+    if (bonusButton) bonusButton->StopAnimation(true);
+    if (bonusButtonGroup) Tweens::Fade(*bonusButtonGroup, 0, 0.5f).SetLink(this);
+    if (Text* label = noThanksText()) {
+        Tweens::Kill(*label);
+        Tweens::Fade(*label, 0, 0.3f).SetLink(this);
+    }
+    if (noThanks) noThanks->interactable = false;
+}
+
+// ---- the skin bar's gift ---------------------------------------------------------------------
+
+void UIFinish::GetTreasure(Ref<ISkin> skin) {
+    if (leaving_ || treasure_) return;
+    leaving_ = treasure_ = true;
+    if (canvas) {
+        Tweens::Fade(*canvas, 0, 0.35f).SetLink(this);
+        canvas->interactable = false;
+    }
+    if (!skinScreen) {
+        NotYetBuilt("UIExposedGift.EnableGift");
+        RestartAfter(0.35f);
+        return;
+    }
+    // The gift screen may close at once (when it has nothing to show), so listen first.
+    skinScreen->onGiftClose.SubscribeFor(this, [this] { RestartAfter(0.35f); });
+    skinScreen->EnableGift(skin);
+}
+
+// ---- fail ------------------------------------------------------------------------------------
+
+void UIFinish::FailMenu(bool instant) {
+    if (failScreen) failScreen->SetActive(true);
+    gameObject()->SetActive(true);
+    SubscribeButtons();
+    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    if (levelComplete) {
+        levelComplete->text = isBonus() ? std::string("BONUS LEVEL\nFAILED!")
+                                        : fmt::format("LEVEL {} FAILED", number);
+        levelComplete->SetColor(Color{1, 1, 1, 1});
+    }
+    if (instant) {
+        if (loseButton) PopIn(*loseButton->transform(), 0.35f).SetDelay(0.25f).SetLink(this);
+    } else if (canvas) {
+        canvas->SetAlpha(0);
+        Tweens::Fade(*canvas, 1, 0.35f).SetLink(this);
+    }
+    FadeHud(0.45f);
+    Haptics::MediumImpact();
+}
+
+void UIFinish::FailNext() {
+    if (leaving_) return;
+    leaving_ = true;
+    ADManager::ShowInterstitialAd("fail_screen", nullptr);
+    if (canvas) canvas->interactable = false;
+    if (CanvasGroup* group = GroupOf(loseButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
+    RestartAfter(0.25f);
+}
+
 }  // namespace br

@@ -1,10 +1,11 @@
 #pragma once
 // The in-run head-up display: the level number (or the bonus badge), the progress bar of
-// enemies beaten and the crosshair that follows the laser's aim point.
+// enemies beaten, the crosshair that follows the laser's aim point and the pause button.
 
 #include <glm/vec3.hpp>
 
 #include "platform/object/Ref.h"
+#include "platform/tween/Tween.h"
 #include "ui/UIScreen.h"
 
 namespace br {
@@ -24,12 +25,20 @@ public:
     Ref<Text> bonusLevel;
     Ref<Image> crosshair;
     glm::vec3 crossHairDamp{0};
+    Ref<Button> pauseButton;  // opens the pause screen
 
+    void Awake() override;
     void OnEnable() override;
 
     void ShowInGameSlider(float alpha);
     void UpdateSlider(float value);
     void UpdateCrossHair(glm::vec3 worldPosition);
+    // The run is over: the crosshair fades out.
+    void FadeCrosshair();
+
+private:
+    bool enabledOnce_ = false;
+    Tween sliderTween_;
 };
 
 }  // namespace br

@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/NotYetBuilt.h"
@@ -8,13 +10,24 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Haptics.h"
+#include "platform/time/Time.h"
 #include "platform/tween/ComponentTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/util/Log.h"
+#include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
+#include "progression/UIRateUs.h"
+#include "progression/UIReviveScreen.h"
+#include "progression/UISettings.h"
+#include "ui/UIEffects.h"
+#include "ui/UIGame.h"
+#include "ui/UIHome.h"
 
 namespace br {
 
@@ -22,15 +35,28 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                       .fields = FieldTable::Of<UIManager>()
                                     .Add("startMenu", &UIManager::startMenu)
                                     .Add("playButton", &UIManager::playButton)
+                                    .Add("settingsButton", &UIManager::settingsButton)
+                                    .Add("timerCanvas", &UIManager::timerCanvas)
+                                    .Add("timer", &UIManager::timer)
                                     .Add("levelText", &UIManager::levelText)
+                                    .Add("nameField", &UIManager::nameField)
                                     .Add("moneyText", &UIManager::moneyText)
                                     .Add("coinsText", &UIManager::coinsText)
+                                    .Add("coinsIcon", &UIManager::coinsIcon)
                                     .Add("rubiesText", &UIManager::rubiesText)
+                                    .Add("rubyIcon", &UIManager::rubyIcon)
                                     .Add("userCamera", &UIManager::userCamera)
                                     .Add("uiCamera", &UIManager::uiCamera)
                                     .Add("mainCamera", &UIManager::mainCamera)
+                                    .Add("mainCameraAnchor", &UIManager::mainCameraAnchor)
                                     .Add("cameraBlackFade", &UIManager::cameraBlackFade)
-                                    .Add("leaguesProgress", &UIManager::leaguesProgress))
+                                    .Add("reviveScreen", &UIManager::reviveScreen)
+                                    .Add("leaguesProgress", &UIManager::leaguesProgress)
+                                    .Add("homeScreen", &UIManager::homeScreen)
+                                    .Add("gameModule", &UIManager::gameModule)
+                                    .Add("finishModule", &UIManager::finishModule)
+                                    .Add("settings", &UIManager::settings)
+                                    .Add("rateUs", &UIManager::rateUs))
 
 void UIManager::Awake() {
     instance = this;
@@ -39,30 +65,76 @@ void UIManager::Awake() {
             if (User::instance && !User::instance->gameIsRunning && !User::instance->gameHasEnded)
                 User::instance->RunGame();
         });
+    if (settingsButton)
+        settingsButton->onClick.SubscribeFor(this, [this] {
+            if (settings)
+                settings->Show();
+            else
+                Log::Line("UIManager: the game scene has no settings screen to open");
+        });
+}
+
+// The screen manager wakes before the game manager has loaded the progress and placed the league
+// strip, so the steps of the first enable wait for Start, which still comes before the first
+// frame is drawn.
+void UIManager::OnEnable() {}
+
+void UIManager::Start() {
+    if (enabledOnce_) return;
+    enabledOnce_ = true;
+    FirstEnable();
+    // Sending the app to the background during a run opens the pause screen.
+    if (homeScreen) homeScreen->InitializeHomeScreen();
+}
+
+void UIManager::FirstEnable() {
+    const User* user = User::instance;
+    if (settings) settings->InitializeSettings();
+    if (nameField && user) nameField->SetTextWithoutNotify(user->nickname);
+    if (levelText && user) levelText->text = "LEVEL " + std::to_string(user->currentStage + 1);
+    if (rateUs) rateUs->Show();
+    if (user && user->currentStage <= 5) NotYetBuilt("UpgradesUI.upgradesEnterButton hide");
+    EnableLeaguesLabels();
+    if (leaguesProgress && leaguesProgress->level == 6 && leaguesProgress->levelText)
+        leaguesProgress->levelText->text = "BONUS LEVEL";
 }
 
 void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void UIManager::EnableLeaguesLabels() {
+    if (leaguesProgress && leaguesProgress->level <= 6) leaguesProgress->ShowLabelAt(0, 6, -4);
+}
+
+// ---- money -----------------------------------------------------------------------------------
+
 void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counterTime) {
-    (void)counterTime;
     if (value == -1 && User::instance)
         value = ruby ? User::instance->secondoryMoneys : User::instance->moneys;
     int& shown = ruby ? tempRubyCount : tempCoinsCount;
     if (value == shown) return;
-    // The label shows the new balance at once; the counting effect joins it later.
-    if (counter) NotYetBuilt("UIEffects.TextCounterCoroutine");
-    if (Ref<Text>& label = ruby ? rubiesText : coinsText) label->text = std::to_string(value);
+    Ref<Text>& label = ruby ? rubiesText : coinsText;
+    RoutineHandle& running = ruby ? rubyCounter_ : coinsCounter_;
+    // A newer count replaces one still running, which would otherwise write its old end last.
+    if (running) StopRoutine(running);
+    running = {};
+    if (label && counter)
+        running = StartRoutine(UIEffects::TextCounterCoroutine(*label, std::max(shown, 0), value,
+                                                               counterTime, "", ""));
+    else if (label)
+        label->text = std::to_string(value);
     shown = value;
 }
 
+// ---- start menu and fades --------------------------------------------------------------------
+
 void UIManager::HideStartMenu() {
     NotYetBuilt("UIDebug hide");
-    if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f);
+    if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f).SetLink(this);
     if (startMenu) {
         Ref<CanvasGroup> menu = startMenu;
-        Tweens::Fade(*startMenu, 0, 0.35f).OnComplete([menu] {
+        Tweens::Fade(*startMenu, 0, 0.35f).SetLink(this).OnComplete([menu] {
             if (menu) menu->gameObject()->SetActive(false);
         });
     }
@@ -71,13 +143,18 @@ void UIManager::HideStartMenu() {
 void UIManager::FadeOnStart() {
     if (!cameraBlackFade) return;
     cameraBlackFade->SetColor(Color::black());
-    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f);
+    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this);
 }
 
-
-
-
-
+void UIManager::FadeInAndOut(float duration, float delay) {
+    if (!cameraBlackFade) return;
+    Ref<Image> cover = cameraBlackFade;
+    Tweens::Fade(*cameraBlackFade, 1, duration)
+        .SetLink(this)
+        .OnComplete([this, cover, duration, delay] {
+            if (cover) Tweens::Fade(*cover, 0, duration).SetDelay(delay).SetLink(this);
+        });
+}
 
 void UIManager::Restart(float delay) {
     Ref<Image> cover = cameraBlackFade;
@@ -92,6 +169,41 @@ void UIManager::Restart(float delay) {
     }).SetLink(this);
 }
 
+// ---- countdown, name, haptics ----------------------------------------------------------------
+
+void UIManager::RunTimer(int time, std::function<void()> onTimerEnd) {
+    if (timerCanvas) Tweens::Fade(*timerCanvas, 1, 0.3f).SetLink(this);
+    if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f).SetLink(this);
+    // Counting from time + 0.5 down to 0.5 and rounding shows each whole number for a second.
+    countdown_ = float(time) + 0.5f;
+    Ref<Text> label = timer;
+    Ref<CanvasGroup> panel = timerCanvas;
+    Tweens::To([this] { return countdown_; }, [this](float v) { countdown_ = v; }, 0.5f,
+               float(time))
+        .SetEase(Ease::Linear)
+        .SetLink(this)
+        .OnUpdate([this, label] {
+            if (label) label->text = std::to_string(int(std::lround(countdown_)));
+        })
+        .OnComplete([this, panel, onTimerEnd = std::move(onTimerEnd)] {
+            if (onTimerEnd) onTimerEnd();
+            if (panel) Tweens::Fade(*panel, 0, 0.3f).SetLink(this);
+        });
+}
+
+void UIManager::InputName(const std::string& text) {
+    if (User::instance) User::instance->nickname = text;
+}
+
+void UIManager::ContinuousTaptic(float delay, std::function<void()> onTaptic) {
+    currentTime += Time::fixedDeltaTime;
+    if (currentTime <= delay) return;
+    Haptics::LightImpact();
+    if (onTaptic) onTaptic();
+    currentTime = 0;
+}
+
+// ---- calls into screens of later work --------------------------------------------------------
 
 void UIManager::PreloadShop(int currentStage) {
     (void)currentStage;
@@ -118,13 +230,4 @@ void UIManager::HideTutorial() {
     NotYetBuilt("UITutorial.HideAll");
 }
 
-
-}  // namespace br
-namespace br {
-void UIManager::OnEnable() {}
-void UIManager::FadeInAndOut(float, float) {}
-void UIManager::RunTimer(int, std::function<void()>) {}
-void UIManager::InputName(const std::string&) {}
-void UIManager::EnableLeaguesLabels() {}
-void UIManager::ContinuousTaptic(float, std::function<void()>) {}
 }  // namespace br

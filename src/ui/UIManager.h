@@ -13,6 +13,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/routine/Routine.h"
 
 namespace br {
 
@@ -69,6 +70,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDestroy() override;
 
     void UpdateMoneyText(bool counter, bool ruby, int value, float counterTime);
@@ -92,7 +94,12 @@ public:
     void HideTutorial();
 
 private:
+    void FirstEnable();
+
     bool enabledOnce_ = false;
+    float countdown_ = 0;
+    RoutineHandle coinsCounter_;  // the counting of each label, while it runs
+    RoutineHandle rubyCounter_;   // RunTimer's value, from time + 0.5 down to 0.5
 };
 
 }  // namespace br

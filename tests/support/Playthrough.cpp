@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
+#include "core/User.h"
 #include "level/StageManager.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
@@ -22,6 +23,8 @@ void TestEnemyKiller::Update() {
 }
 
 void ForgetStageChoices() {
+    User::temporalGameStartedCount = 0;
+    User::temporalGameFinishedCount = 0;
     StageManager::savedLastLevelPassed = -1;
     StageManager::temporalLastLevelPassed = -1;
     StageManager::temporalLastStagePath.clear();

@@ -13,7 +13,8 @@ public:
     void Update() override;
 };
 
-// What a fresh process remembers of stage choices: nothing.
+// What a fresh process remembers of earlier levels (stage choices, levels started and
+// finished since it began): nothing.
 void ForgetStageChoices();
 
 }  // namespace br

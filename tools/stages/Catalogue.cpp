@@ -16,7 +16,7 @@ const std::vector<Pack>& Packs() {
     static const std::vector<Pack> packs = {
         {"Classic", "Classic", Look::Classic, 22, true},
         {"Desert", "Desert", Look::Desert, 22, true},
-        {"League 3", "Classic", Look::Classic, 22, true},
+        {"League 3", "Classic", Look::Ice, 22, true},
         {"Override", "Classic", Look::Classic, 5, false},
     };
     return packs;

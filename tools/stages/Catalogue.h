@@ -17,7 +17,7 @@ struct File {
 };
 
 // The look of a stage's platforms.
-enum class Look { Classic, Desert };
+enum class Look { Classic, Desert, Ice };
 
 struct Pack {
     std::string folder;        // Resources/Stages/<folder>/Stage N.json
@@ -47,6 +47,25 @@ std::string PlatformMaterial(Look look);
 std::string FloorMaterial(Look look);
 
 std::vector<File> Materials();
+
+// ---- Decorations of a stage (Decorations.cpp) ----
+// Every material a piece can take in each league, by league index; "" keeps the slot.
+struct LeagueLook {
+    std::string classic, desert, third;
+};
+LeagueLook PlatformLooks();
+LeagueLook FloorLooks();
+// A ReplacementMaterials component for the meshes of `objectIds`, one look each.
+Json ReplacementFields(const std::vector<std::pair<int, LeagueLook>>& meshes,
+                       const std::vector<std::string>& current);
+// The tap hint over the first fight, its body points around (x, y, z); ids from `nextId`.
+Obj StartCursor(double x, double y, double z, int& nextId);
+// Arrows on the floor from (x, y, z0) towards z1, lighting up along the way.
+Obj HelpArrows(double x, double y, double z0, double z1, int& nextId);
+Obj FinishCarousel(double x, double y, double z, int& nextId);
+// The water around a route that runs from z0 to z1 near x.
+Obj WaterSurface(double x, double z0, double z1);
+std::vector<File> DecorationMaterials();
 std::vector<File> EnemyTemplates();
 std::vector<File> Modules();
 std::vector<File> Stages();

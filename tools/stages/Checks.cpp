@@ -520,6 +520,7 @@ private:
         if (!Component(*root, "Stage")) Fail(f.path, name, "a Stage component on the root");
         const std::vector<Rect> floors = Floors(f, t);
         if (floors.size() < 2) Fail(f.path, name, "floor pieces along the route");
+        CheckDecorations(f, t);
         const auto route = ReadRoute(f, t);
         if (!route) return;
         const auto& wps = route->waypoints;
@@ -629,7 +630,43 @@ private:
             for (const Json& m : renderer.value("materials", Json::array()))
                 if (!m.is_string() || !index_.Find(m.get<std::string>()))
                     Fail(f.path, n.path, "materials that are written (not " + m.dump() + ")");
+            // Materials named anywhere else: league looks, the water's looks.
+            for (const Json& c : n.obj->value("components", Json::array()))
+                if (c.value("type", "") != "MeshRenderer")
+                    MaterialsWritten(f, n.path, c.value("fields", Json::object()));
         }
+    }
+
+    void MaterialsWritten(const File& f, const std::string& where, const Json& j) {
+        if (j.is_string()) {
+            const std::string s = j.get<std::string>();
+            if (s.starts_with("materials/") && !index_.Find(s))
+                Fail(f.path, where, "materials that are written (not \"" + s + "\")");
+        } else if (j.is_structured()) {
+            for (const Json& v : j)
+                MaterialsWritten(f, where, v);
+        }
+    }
+
+    // The dressing every stage carries: water, the guide arrows (tagged so the level can
+    // hide them after the first levels) and the finish carousel.
+    void CheckDecorations(const File& f, const Tree& t) {
+        int water = 0, arrows = 0, carousel = 0;
+        for (const Node& n : t.nodes) {
+            water += Component(*n.obj, "Water") != nullptr;
+            carousel += Component(*n.obj, "FinishCarousel") != nullptr;
+            if (const Json* a = Component(*n.obj, "Arrows")) {
+                ++arrows;
+                if (n.obj->value("tag", "") != "HelpArrow")
+                    Fail(f.path, n.path, "the tag \"HelpArrow\" on the arrows");
+                if (Fields(a).value("arrows", Json::array()).empty())
+                    Fail(f.path, n.path, "at least one arrow");
+            }
+        }
+        const std::string stage = t.nodes.empty() ? "?" : t.nodes[0].path;
+        if (water != 1) Fail(f.path, stage, "one Water surface");
+        if (arrows != 1) Fail(f.path, stage, "one row of Arrows");
+        if (carousel != 1) Fail(f.path, stage, "one FinishCarousel");
     }
 
     const std::vector<File>& files_;

@@ -144,10 +144,11 @@ File EnemyTemplate(const Kind& kind) {
         // Moved by its own steering, so its collider rides on a body instead of being rebuilt
         // as static scenery every time it moves.
         .Add("Rigidbody", {{"isKinematic", true}, {"useGravity", false}}, kBody)
-        .Add(
-            "CapsuleCollider",
-            {{"center", Vec(0, 0.68 * s, 0)}, {"radius", Num(0.45 * s)}, {"height", Num(1.36 * s)}},
-            kCollider)
+        // The body's own collider stays inside the parts' spheres: the beam must meet a part
+        // (which swells) before it meets the body (which only stands in for it with the traps).
+        .Add("CapsuleCollider",
+             {{"center", Vec(0, 0.68 * s, 0)}, {"radius", Num(0.2 * s)}, {"height", Num(1.2 * s)}},
+             kCollider)
         .Child(std::move(barAt))
         .Child(std::move(ground))
         .Child(std::move(shadow))

@@ -32,6 +32,11 @@ Obj& Obj::Id(int id) {
     return *this;
 }
 
+Obj& Obj::Tag(std::string tag) {
+    tag_ = std::move(tag);
+    return *this;
+}
+
 Obj& Obj::Layer(std::string layer) {
     layer_ = std::move(layer);
     return *this;
@@ -93,6 +98,7 @@ Json Obj::Done() const {
     if (!prefab_.is_null()) j["prefab"] = prefab_;
     if (!name_.is_null()) j["name"] = name_;
     if (!id_.is_null()) j["id"] = id_;
+    if (!tag_.is_null()) j["tag"] = tag_;
     if (!layer_.is_null()) j["layer"] = layer_;
     if (!active_.is_null()) j["active"] = active_;
     if (!transform_.empty()) {

@@ -26,6 +26,7 @@ public:
 
     Obj& Id(int id);
     Obj& Layer(std::string layer);
+    Obj& Tag(std::string tag);
     Obj& Inactive();
     Obj& At(double x, double y, double z);
     Obj& Rotate(double x, double y, double z);
@@ -41,7 +42,7 @@ public:
     Json Done() const;
 
 private:
-    Json name_, id_, prefab_, layer_, active_, set_;
+    Json name_, id_, prefab_, tag_, layer_, active_, set_;
     Json transform_ = Json::object();
     Json components_ = Json::array();
     Json children_ = Json::array();

@@ -27,16 +27,19 @@ File Blob(const std::string& name, const char* color, const char* rim, const cha
 
 std::string PlatformMaterial(Look look) {
     // "Platform 1" in the name is how creative levels find the platforms to recolour.
-    return look == Look::Desert ? "materials/Platform 1 Desert.json"
-                                : "materials/Platform 1 Classic.json";
+    if (look == Look::Desert) return "materials/Platform 1 Desert.json";
+    if (look == Look::Ice) return "materials/Platform 1 Ice.json";
+    return "materials/Platform 1 Classic.json";
 }
 
 std::string FloorMaterial(Look look) {
-    return look == Look::Desert ? "materials/Floor Desert.json" : "materials/Floor Classic.json";
+    if (look == Look::Desert) return "materials/Floor Desert.json";
+    if (look == Look::Ice) return "materials/Floor Ice.json";
+    return "materials/Floor Classic.json";
 }
 
 std::vector<File> Materials() {
-    return {
+    std::vector<File> all = {
         Lit("Platform 1 Classic", "#7C8CE6", 0.1, 0.15),
         Lit("Floor Classic", "#A9B8F0", 0.05, 0),
         Lit("Platform 1 Desert", "#D98B5F", 0.1, 0.15),
@@ -63,7 +66,13 @@ std::vector<File> Materials() {
         Lit("Backdrop Cactus", "#6DBE5F", 0.1, 0),
         Lit("Backdrop Peak", "#B9A8F5", 0, 0),
         Lit("Backdrop Snow", "#FFFFFF", 0.1, 0),
+        // The third league: ice and teal.
+        Lit("Platform 1 Ice", "#3FB8C9", 0.3, 0.2),
+        Lit("Floor Ice", "#DDF6FA", 0.25, 0),
     };
+    for (File& f : DecorationMaterials())
+        all.push_back(std::move(f));
+    return all;
 }
 
 }  // namespace stagegen

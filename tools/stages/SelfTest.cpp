@@ -58,6 +58,23 @@ const std::string kStage = "Resources/Stages/Classic/Stage 4.json";
 
 std::vector<Case> Cases() {
     return {
+        {"a stage without its water",
+         [](auto& f) {
+             Json& kids = At(f, kStage, "")["children"];
+             for (size_t i = 0; i < kids.size(); ++i)
+                 if (kids[i].value("name", "") == "Water") kids.erase(i);
+         },
+         {kStage, "Stage 4", "one Water surface"}},
+        {"guide arrows the level cannot find to hide",
+         [](auto& f) { At(f, kStage, "Help Arrows").erase("tag"); },
+         {kStage, "Help Arrows", "HelpArrow"}},
+        {"a league look naming a material that is not written",
+         [](auto& f) {
+             Json& m = FieldsOf(At(f, kStage, "Platforms/Platform 1"), "ReplacementMaterials");
+             m["objectModules"][0]["materialPressets"][0]["materialModules"][1]["newMaterial"] =
+                 "materials/Nowhere.json";
+         },
+         {kStage, "Platform 1", "materials/Nowhere.json"}},
         {"the last waypoint is not a finish point",
          [](auto& f) {
              Json& route = At(f, kStage, "Waypoints");

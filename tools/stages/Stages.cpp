@@ -288,20 +288,45 @@ public:
         Obj root{name};
         // The floor and walls shape the enemies' navigation mesh; the enemies themselves
         // and everything else stay out of it.
-        root.Add("Stage").Add("NavMeshSurface",
-                              {{"layerMask", 1 << 11}, {"collectObjects", "children"}});
+        Json surface = {{"layerMask", 1 << 11}, {"collectObjects", "children"}};
+        // A mesh has at most 4096 cells a side: past about 680 units (the stress stage) the
+        // cells of a third of the agent's radius must grow to cover the whole route.
+        const double length = l_.pieces.back().z1 - l_.pieces.front().z0 + 40;
+        if (const double cell = length / 4000; cell > 0.5 / 3)
+            surface["settings"] = {{"cellSize", std::ceil(cell * 100) / 100}};
+        root.Add("Stage").Add("NavMeshSurface", std::move(surface));
         // Objects wake in child order: the helicopter before the level (which reads its
         // landing points), the level before the route (whose waves register with it).
         root.Child(Platforms());
         root.Child(Helicopter());
+        // Before the level, which prepares it with the location's look as it wakes.
+        root.Child(WaterSurface(0, l_.pieces.front().z0, l_.pieces.back().z1));
         root.Child(Obj{"Level"}.Add(
             "Level", {{"levelType", "Default"}, {"countAddBonusEnemy", plan_.countAddBonusEnemy}}));
         root.Child(Waypoints());
+        Decorate(root);
         return Json{{"prefab", root.Done()}};
     }
 
 private:
     int NextId() { return nextId_++; }
+
+    // The arrows along the first stretch of the start platform, and the tap hint over the
+    // first fight of an ordinary stage.
+    void Decorate(Obj& root) {
+        const Piece& start = l_.pieces.front();
+        const Point& first = l_.points.front();
+        const double end =
+            l_.points.size() > 1 ? std::min(l_.points[1].z, start.z1 - 0.6) : start.z1 - 0.6;
+        root.Child(HelpArrows(first.x, start.top, first.z + 1.2, end, nextId_));
+        if (plan_.bonus) return;
+        for (const Point& p : l_.points) {
+            if (p.type != PointType::Enemy) continue;
+            // A little in front of the enemies, at the height of their bodies.
+            root.Child(StartCursor(p.x + p.spawnX, p.y + 1.0, p.z + p.spawnZ - 0.9, nextId_));
+            return;
+        }
+    }
 
     Obj Platforms() {
         Obj group{"Platforms"};
@@ -309,14 +334,20 @@ private:
             const double length = p.z1 - p.z0;
             Obj piece{p.name};
             piece.Layer("Floor").At(p.x, p.top, (p.z0 + p.z1) / 2);
+            const int bodyId = NextId(), topId = NextId();
             Obj body = Shape("Body", "box", PlatformMaterial(look_), 0, -kThickness / 2, 0, p.width,
                              kThickness, length);
-            body.Layer("Floor").Add("BoxCollider");
+            body.Id(bodyId).Layer("Floor").Add("BoxCollider");
             // A lighter top a little inside the edges, so the sides read as a darker rim.
             const std::string floor =
                 p.finish ? "materials/Floor Finish.json" : FloorMaterial(look_);
             Obj top = Shape("Top", "box", floor, 0, -0.03, 0, p.width - 0.3, 0.1, length - 0.3);
-            top.Layer("Floor").Add("BoxCollider");
+            top.Id(topId).Layer("Floor").Add("BoxCollider");
+            // Each league its own colours; the finish keeps its goal-coloured top everywhere.
+            piece.Add("ReplacementMaterials",
+                      ReplacementFields({{bodyId, PlatformLooks()},
+                                         {topId, p.finish ? LeagueLook{} : FloorLooks()}},
+                                        {PlatformMaterial(look_), floor}));
             piece.Child(std::move(body)).Child(std::move(top));
             if (p.finish) Helipad(piece, p);
             group.Child(std::move(piece));
@@ -338,6 +369,8 @@ private:
             .Child(
                 Shape("H Bar", "box", "materials/Helipad Mark.json", 0, 0.06, 0, 1.2, 0.02, 0.4));
         piece.Child(std::move(pad));
+        // The turntable at the far end, beside the dance spots, where the finish view sees it.
+        piece.Child(FinishCarousel(-2.8, 0, p.z0 - cz + 15.3, nextId_));
 
         // Spots are given across the platform (x from its centre) and along it (z from its
         // near edge).

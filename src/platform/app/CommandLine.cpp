@@ -33,6 +33,19 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
         app.add_option("--screenshot", out.screenshotFile, "write the frame to FILE (PNG)");
     auto* at = app.add_option("--at", out.screenshotAt, "when to take the screenshot, in seconds");
     at->needs(shot);
+    auto* autoplay =
+        app.add_flag("--autoplay", out.autoplay,
+                     "let the built-in player play (it treats the network as reachable)");
+    auto* levels = app.add_option("--levels", out.levels,
+                                  "with --autoplay: stop after N levels (exit 1 if one got stuck)");
+    levels->needs(autoplay);
+    std::string adsText;
+    auto* ads = app.add_option("--ads", adsText,
+                               "ad behaviour: fill, no-fill, fail-display, close-early, click, "
+                               "gdpr, then ,delay=S ,fill=F ,seconds=S");
+    auto* analytics =
+        app.add_option("--analytics-log", out.analyticsLogFile,
+                       "write analytics events to FILE (default: <data dir>/analytics.jsonl)");
     app.add_flag("--verbose", out.verbose, "print the engine's detail lines too");
 
     // CLI11 wants argv-style input, last argument first.
@@ -51,6 +64,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
     if (*frames && out.frames <= 0) return Error{"--frames: a number of frames above 0"};
     if (*seconds && !(out.seconds > 0)) return Error{"--seconds: a number of seconds above 0"};
     if (*at && out.screenshotAt < 0) return Error{"--at: a time in seconds, 0 or later"};
+    if (*levels && out.levels < 1) return Error{"--levels: a number of levels, 1 or more"};
+    if (*ads) {
+        auto policy = AdPolicy::Parse(adsText);
+        if (!policy) return Error{"--ads: " + policy.error()};
+        out.ads = policy.value();
+    }
+    if (*analytics && out.analyticsLogFile.empty()) return Error{"--analytics-log: a file name"};
     if (*seedOption) out.seed = seed;
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
     return out;

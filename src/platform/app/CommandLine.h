@@ -1,13 +1,26 @@
 #pragma once
 // The program's command line:
 //   blob-rescue [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--frames N | --seconds S]
-//               [--input FILE] [--screenshot FILE --at SECONDS] [--verbose] [--help] [--version]
+//               [--autoplay [--levels N]] [--input FILE] [--screenshot FILE --at SECONDS]
+//               [--analytics-log FILE] [--ads POLICY] [--verbose] [--help] [--version]
+//
+//   --autoplay           the built-in player plays: it drags the aim onto targets, holds the beam
+//                        and presses the screens' buttons through the pointer, printing a line
+//                        per level and a summary. It treats the network as reachable, so the
+//                        revive offer is the same on every machine.
+//   --levels N           with --autoplay: stop once N levels ended and the next one began; exit
+//                        status 1 when a level never reached its finish or fail screen
+//   --ads POLICY         how the local ad service behaves: fill, no-fill, fail-display,
+//                        close-early, click or gdpr, then ",delay=S", ",fill=F", ",seconds=S"
+//                        (default: the deployment configuration's)
+//   --analytics-log FILE where analytics events go (default: <data dir>/analytics.jsonl)
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/services/AdService.h"
 #include "platform/util/Result.h"
 
 namespace br {
@@ -23,6 +36,10 @@ struct CommandLine {
     std::string inputFile;       // scripted pointer input to play back
     std::string screenshotFile;  // a PNG of the frame at `screenshotAt` seconds
     double screenshotAt = 0;
+    bool autoplay = false;
+    int levels = 0;                // with autoplay: how many levels to play; 0: no end
+    std::optional<AdPolicy> ads;   // none: the deployment configuration's
+    std::string analyticsLogFile;  // empty: <data dir>/analytics.jsonl
     // Set when the command line asked for text instead of a run (--help, --version).
     std::optional<std::string> printAndExit;
 

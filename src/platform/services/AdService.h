@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/event/Event.h"
 #include "platform/util/Color.h"
@@ -28,13 +29,13 @@ class Engine;
 class Secret;
 
 struct AdPolicy {
-    float loadDelay = 1.5f;    // seconds from a load request to its answer
-    float fillRate = 1;        // share of loads that fill (0: none, 1: all)
-    bool failDisplay = false;  // every show fails to display
-    bool closeEarly = false;   // the player closes a rewarded ad before its reward
-    bool click = false;        // the player clicks every ad once it shows
-    float adSeconds = 5;       // countdown before an ad can be closed (a rewarded one pays then)
-    float initDelay = 0.5f;    // seconds from InitializeSdk to the initialised event
+    float loadDelay = 1.5f;       // seconds from a load request to its answer
+    float fillRate = 1;           // share of loads that fill (0: none, 1: all)
+    bool failDisplay = false;     // every show fails to display
+    bool closeEarly = false;      // the player closes a rewarded ad before its reward
+    bool click = false;           // the player clicks every ad once it shows
+    float adSeconds = 5;          // countdown before an ad can be closed (a rewarded one pays then)
+    float initDelay = 0.5f;       // seconds from InitializeSdk to the initialised event
     bool consentApplies = false;  // the initialised event says consent rules apply
 
     // "fill" (the default), "no-fill", "fail-display", "close-early", "click", "gdpr",
@@ -98,6 +99,9 @@ public:
     bool isBannerShowing() const;
     AdState interstitialState() const;
     AdState rewardedState() const;
+    bool isDebuggerShowing() const;
+    // The debugger's rows, as it shows them (states only).
+    std::vector<std::string> DebuggerRows() const;
 
     Event<const SdkConfiguration&> OnSdkInitializedEvent;
 
@@ -125,7 +129,11 @@ public:
     AdService& operator=(const AdService&) = delete;
 
 private:
+    friend class AdServiceSystem;
     struct State;
+    // The frame loop's step: the answers that are due and the shown ad's countdown.
+    void Step(float unscaledDeltaTime);
+
     std::unique_ptr<State> state_;
 };
 

@@ -27,7 +27,11 @@ public:
     AppEventsService& operator=(const AppEventsService&) = delete;
 
 private:
+    friend class AppEventsSystem;
     struct State;
+    // The frame loop's step: completes the initialisations asked for before it.
+    void Step();
+
     std::unique_ptr<State> state_;
 };
 

@@ -10,7 +10,7 @@
 namespace br {
 
 struct DeploymentConfig::Setting {
-    enum class Kind { WebAddress, Identifier, Key };
+    enum class Kind { WebAddress, Identifier, Key, Policy };
     const char* section;
     const char* key;
     Kind kind;
@@ -36,13 +36,16 @@ struct DeploymentConfig::Setting {
             case Kind::WebAddress:
                 return "an https:// address";
             case Kind::Identifier:
-                return "an identifier of printable characters without spaces";
+                return "an ad unit id of 16 lower-case hexadecimal characters";
             case Kind::Key:
-                return "a key of printable characters without spaces, or \"\"";
+                return "a key of 86 letters, digits, \"-\" and \"_\", or \"\"";
+            case Kind::Policy:
+                return "an ad policy";
         }
         return "";
     }
-    bool Accepts(const std::string& value) const;
+    // Empty when the value is accepted, else what was expected. Never quotes an id or a key.
+    std::string Refusal(const std::string& value) const;
 };
 
 const std::vector<DeploymentConfig::Setting>& DeploymentConfig::Settings() {
@@ -62,6 +65,8 @@ const std::vector<DeploymentConfig::Setting>& DeploymentConfig::Settings() {
          [](DeploymentConfig& c) -> std::string& { return c.ads.rewarded; }},
         {"ads", "banner", Kind::Identifier,
          [](DeploymentConfig& c) -> std::string& { return c.ads.banner; }},
+        {"ads", "policy", Kind::Policy,
+         [](DeploymentConfig& c) -> std::string& { return c.ads.policy; }},
     };
     return settings;
 }
@@ -86,18 +91,34 @@ bool IsHttpsAddress(const std::string& s) {
     return !host.empty() && host.find('@') == std::string_view::npos;
 }
 
+bool IsUnitId(const std::string& s) {
+    return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+bool IsSdkKey(const std::string& s) {
+    if (s.size() != 86) return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+    return true;
+}
+
 }  // namespace
 
-bool DeploymentConfig::Setting::Accepts(const std::string& value) const {
+std::string DeploymentConfig::Setting::Refusal(const std::string& value) const {
     switch (kind) {
         case Kind::WebAddress:
-            return IsHttpsAddress(value);
+            return IsHttpsAddress(value) ? "" : expected();
         case Kind::Identifier:
-            return !value.empty() && value.size() <= 256 && Printable(value, false);
+            return IsUnitId(value) ? "" : expected();
         case Kind::Key:
-            return value.size() <= 1024 && Printable(value, false);
+            return value.empty() || IsSdkKey(value) ? "" : expected();
+        case Kind::Policy: {
+            // A policy is no secret: its own error says what is wrong with the text.
+            auto policy = AdPolicy::Parse(value);
+            return policy ? "" : policy.error();
+        }
     }
-    return false;
+    return expected();
 }
 
 std::optional<std::string> DeploymentConfig::ProcessEnvironment(const std::string& name) {
@@ -165,22 +186,24 @@ Result<DeploymentConfig> DeploymentConfig::Parse(std::string_view text, const st
         bool given = false;
         if (doc.contains(s.section) && doc[s.section].contains(s.key)) {
             const auto& value = doc[s.section][s.key];
-            if (!value.is_string() || !s.Accepts(value.get<std::string>()))
-                return fail(s.pointer(), s.expected());
+            if (!value.is_string()) return fail(s.pointer(), s.expected());
+            if (auto refused = s.Refusal(value.get<std::string>()); !refused.empty())
+                return fail(s.pointer(), refused);
             s.slot(config) = value.get<std::string>();
             given = true;
         }
         if (auto override = env(s.variable())) {
-            if (!s.Accepts(*override))
+            if (auto refused = s.Refusal(*override); !refused.empty())
                 return Error{s.variable() + " (environment, for " + where + " " + s.pointer() +
-                             "): " + s.expected()};
+                             "): " + refused};
             s.slot(config) = *override;
             given = true;
         }
-        if (!given && s.kind != Setting::Kind::Key)
+        if (!given && s.kind != Setting::Kind::Key && s.kind != Setting::Kind::Policy)
             return fail(s.pointer(), std::string(s.expected()) + " (none is given; or set " +
                                          s.variable() + ")");
     }
+    config.ads.adPolicy = AdPolicy::Parse(config.ads.policy).value();
     return config;
 }
 

@@ -6,7 +6,12 @@
 // given to a build without living in the repository.
 //
 //     {"web": {"privacyPolicy": "https://…", "termsOfUse": "https://…", "store": "https://…"},
-//      "ads": {"sdkKey": "", "interstitial": "…", "rewarded": "…", "banner": "…"}}
+//      "ads": {"sdkKey": "", "interstitial": "…", "rewarded": "…", "banner": "…",
+//              "policy": "fill"}}
+//
+// Ad unit ids are 16 lower-case hexadecimal characters; the SDK key, when set, is 86 letters,
+// digits, "-" and "_". The ad policy (AdPolicy::Parse) says how the local ad service behaves and
+// may be left out ("fill").
 //
 // A bad file or variable is refused with one line naming the file (or variable) and the JSON
 // pointer. The key is never printed: Describe() and formatting show only whether it is set.
@@ -18,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/AdService.h"
 #include "platform/services/Secret.h"
 #include "platform/util/Result.h"
 
@@ -34,6 +40,8 @@ struct DeploymentConfig {
         std::string interstitial;
         std::string rewarded;
         std::string banner;
+        std::string policy = "fill";  // as written; adPolicy is what it says
+        AdPolicy adPolicy;
     } ads;
 
     // The variable's value, or nothing when it is not set.

@@ -95,6 +95,7 @@ bool Reachability::HasDefaultRoute(std::string_view ipv4Routes, std::string_view
 }
 
 NetworkReachability Reachability::internetReachability() {
+    if (override_) return *override_;
     return HasDefaultRoute(ReadProc("/proc/net/route"), ReadProc("/proc/net/ipv6_route"),
                            UpInterfaces())
                ? NetworkReachability::ReachableViaLocalAreaNetwork

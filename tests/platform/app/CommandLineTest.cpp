@@ -40,6 +40,55 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirReason) {
     }
 }
 
+TEST(CommandLine, AutoplayAdsAndAnalyticsOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;  // null: accepted
+    };
+    const Case cases[] = {
+        {{"--autoplay"}, nullptr},
+        {{"--autoplay", "--levels", "3"}, nullptr},
+        {{"--autoplay", "--levels", "1", "--ads", "no-fill"}, nullptr},
+        {{"--ads", "fill,delay=2,fill=0.5,seconds=3"}, nullptr},
+        {{"--analytics-log", "/tmp/a.jsonl"}, nullptr},
+        {{"--levels", "3"}, "--autoplay"},  // levels without the player
+        {{"--autoplay", "--levels", "0"}, "--levels: a number of levels, 1 or more"},
+        {{"--autoplay", "--levels", "-4"}, "--levels"},
+        {{"--autoplay", "--levels", "many"}, "--levels"},
+        {{"--ads", "sometimes"}, "--ads: "},
+        {{"--ads", "fill,delay=soon"}, "--ads: "},
+        {{"--ads", ""}, "--ads: "},
+        {{"--ads"}, "--ads"},
+        {{"--analytics-log", ""}, "--analytics-log: a file name"},
+        {{"--analytics-log"}, "--analytics-log"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        auto cl = CommandLine::Parse(c.args);
+        if (!c.reason) {
+            EXPECT_TRUE(cl.ok()) << joined << ": " << cl.error();
+            continue;
+        }
+        ASSERT_FALSE(cl.ok()) << joined;
+        EXPECT_NE(cl.error().find(c.reason), std::string::npos) << joined << ": " << cl.error();
+        EXPECT_EQ(cl.error().find('\n'), std::string::npos) << cl.error();
+    }
+    auto cl = CommandLine::Parse(
+        {"--autoplay", "--levels", "20", "--ads", "no-fill", "--analytics-log", "/tmp/a.jsonl"});
+    ASSERT_TRUE(cl.ok()) << cl.error();
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->levels, 20);
+    ASSERT_TRUE(cl->ads);
+    EXPECT_EQ(cl->ads->fillRate, 0);
+    EXPECT_EQ(cl->analyticsLogFile, "/tmp/a.jsonl");
+    auto plain = CommandLine::Parse({});
+    EXPECT_FALSE(plain->autoplay);
+    EXPECT_EQ(plain->levels, 0);
+    EXPECT_FALSE(plain->ads) << "no --ads: the deployment's policy applies";
+}
+
 TEST(CommandLine, HelpAndVersionPrintInsteadOfRunning) {
     EXPECT_NE(CommandLine::Parse({"--help"})->printAndExit->find("--seed"), std::string::npos);
     EXPECT_EQ(*CommandLine::Parse({"--version"})->printAndExit,

@@ -7,16 +7,20 @@
 namespace br {
 namespace {
 
-constexpr const char* kKey = "k3y-0f-the-ad-sdk";
+// 86 letters, digits, "-" and "_", as the SDK's keys are.
+const std::string kKey =
+    "k3y-0f-the-ad-sdk_" + std::string(32, 'Q') + "abcdefghijklmnopqrstuvwxyz0123456789";
+const std::string kOtherKey = std::string(43, 'E') + std::string(43, 'n');
 
 std::string File(const std::string& sdkKey = kKey) {
+    // interstitial, rewarded, banner: 16 lower-case hexadecimal characters each.
     return R"({
   "web": {"privacyPolicy": "https://blob.example/privacy",
           "termsOfUse": "https://blob.example/terms",
           "store": "https://store.example/app/blob-rescue"},
   "ads": {"sdkKey": ")" +
-           sdkKey + R"(", "interstitial": "inter-1", "rewarded": "reward-1",
-          "banner": "banner-1"}
+           sdkKey + R"(", "interstitial": "0123456789abcdef", "rewarded": "fedcba9876543210",
+          "banner": "00112233445566aa"}
 })";
 }
 
@@ -32,7 +36,9 @@ TEST(DeploymentConfig, TheFileIsReadAndTheEnvironmentOverridesIt) {
     auto plain = DeploymentConfig::Parse(File(), "deployment.json", Env({}));
     ASSERT_TRUE(plain.ok()) << plain.error();
     EXPECT_EQ(plain->web.privacyPolicy, "https://blob.example/privacy");
-    EXPECT_EQ(plain->ads.rewarded, "reward-1");
+    EXPECT_EQ(plain->ads.rewarded, "fedcba9876543210");
+    EXPECT_EQ(plain->ads.policy, "fill") << "the ad policy may be left out";
+    EXPECT_EQ(plain->ads.adPolicy.fillRate, 1);
     EXPECT_EQ(plain->ads.sdkKey.reveal(), kKey);
     EXPECT_EQ(
         plain->webAddresses(),
@@ -42,21 +48,26 @@ TEST(DeploymentConfig, TheFileIsReadAndTheEnvironmentOverridesIt) {
     auto overridden =
         DeploymentConfig::Parse(File(), "deployment.json",
                                 Env({{"BLOB_RESCUE_WEB_STORE", "https://other.example/store"},
-                                     {"BLOB_RESCUE_ADS_SDK_KEY", "from-the-environment"},
-                                     {"BLOB_RESCUE_ADS_REWARDED", "reward-2"}}));
+                                     {"BLOB_RESCUE_ADS_SDK_KEY", kOtherKey},
+                                     {"BLOB_RESCUE_ADS_REWARDED", "aaaabbbbccccdddd"},
+                                     {"BLOB_RESCUE_ADS_POLICY", "gdpr,delay=0.5"}}));
     ASSERT_TRUE(overridden.ok()) << overridden.error();
     EXPECT_EQ(overridden->web.store, "https://other.example/store");
-    EXPECT_EQ(overridden->ads.sdkKey.reveal(), "from-the-environment");
-    EXPECT_EQ(overridden->ads.rewarded, "reward-2");
-    EXPECT_EQ(overridden->ads.banner, "banner-1") << "what the environment leaves alone stays";
+    EXPECT_EQ(overridden->ads.sdkKey.reveal(), kOtherKey);
+    EXPECT_EQ(overridden->ads.rewarded, "aaaabbbbccccdddd");
+    EXPECT_EQ(overridden->ads.banner, "00112233445566aa")
+        << "what the environment leaves alone stays";
+    EXPECT_TRUE(overridden->ads.adPolicy.consentApplies);
+    EXPECT_EQ(overridden->ads.adPolicy.loadDelay, 0.5f);
 }
 
 TEST(DeploymentConfig, TheShippedFileLoadsWithTheProcessEnvironment) {
-    setenv("BLOB_RESCUE_ADS_BANNER", "banner-from-env", 1);
+    setenv("BLOB_RESCUE_ADS_BANNER", "0000ffff0000ffff", 1);
     auto config = DeploymentConfig::Load(DeploymentConfig::DefaultFile());
     unsetenv("BLOB_RESCUE_ADS_BANNER");
     ASSERT_TRUE(config.ok()) << config.error();
-    EXPECT_EQ(config->ads.banner, "banner-from-env");
+    EXPECT_EQ(config->ads.banner, "0000ffff0000ffff");
+    EXPECT_EQ(config->ads.policy, "fill");
     for (const auto& address : config->webAddresses())
         EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
 }
@@ -93,10 +104,10 @@ TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
          "deployment.json: /web/termsOfUze: ",
          "a setting of the web section"},
         {with(File(), "\"ads\"", "\"adverts\""), {}, "deployment.json: /adverts: ", "web or ads"},
-        {with(File(), "\"inter-1\"", "12"),
+        {with(File(), "\"0123456789abcdef\"", "12"),
          {},
          "deployment.json: /ads/interstitial: ",
-         "an identifier"},
+         "16 lower-case hexadecimal characters"},
         {"[1, 2]", {}, "deployment.json: /: ", "an object"},
         {"[1E1111111111]", {}, "deployment.json: /: ", "a number out of range"},
         {File(),
@@ -106,7 +117,33 @@ TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
         {File(),
          {{"BLOB_RESCUE_ADS_SDK_KEY", "a key\nwith a line break"}},
          "BLOB_RESCUE_ADS_SDK_KEY (environment",
-         "a key of printable characters"},
+         "a key of 86 letters"},
+        {with(File(), "\"0123456789abcdef\"", "\"0123456789ABCDEF\""),
+         {},
+         "deployment.json: /ads/interstitial: ",
+         "16 lower-case hexadecimal characters"},
+        {with(File(), "\"fedcba9876543210\"", "\"fedcba987654321\""),
+         {},
+         "deployment.json: /ads/rewarded: ",
+         "16 lower-case hexadecimal characters"},
+        {File(),
+         {{"BLOB_RESCUE_ADS_BANNER", "banner-from-env!"}},
+         "BLOB_RESCUE_ADS_BANNER (environment",
+         "16 lower-case hexadecimal characters"},
+        {File(kKey.substr(1)), {}, "deployment.json: /ads/sdkKey: ", "a key of 86 letters"},
+        {File(kKey.substr(1) + "+"), {}, "deployment.json: /ads/sdkKey: ", "a key of 86"},
+        {File(),
+         {{"BLOB_RESCUE_ADS_SDK_KEY", kOtherKey + "x"}},
+         "BLOB_RESCUE_ADS_SDK_KEY (environment",
+         "a key of 86 letters"},
+        {with(File(), "\"00112233445566aa\"", "\"00112233445566aa\", \"policy\": \"fil\""),
+         {},
+         "deployment.json: /ads/policy: ",
+         "ad policy \"fil\": unknown name"},
+        {with(File(), "\"00112233445566aa\"", "\"00112233445566aa\", \"policy\": 3"),
+         {},
+         "deployment.json: /ads/policy: ",
+         "an ad policy"},
     };
     for (const auto& c : cases) {
         auto config = DeploymentConfig::Parse(c.text, "deployment.json", Env(c.env));
@@ -116,6 +153,10 @@ TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
         EXPECT_EQ(config.error().find('\n'), std::string::npos) << config.error();
         for (const auto& [name, value] : c.env)
             EXPECT_EQ(config.error().find(value), std::string::npos) << "the value is not shown";
+        // Neither an id nor a key is quoted, whichever one is refused.
+        for (const std::string& secret : {kKey.substr(1), std::string("0123456789ABCDEF"),
+                                          std::string("fedcba987654321"), kOtherKey})
+            EXPECT_EQ(config.error().find(secret), std::string::npos) << config.error();
     }
     auto missing = DeploymentConfig::Load("/nonexistent/deployment.json", Env({}));
     ASSERT_FALSE(missing.ok());

@@ -39,5 +39,18 @@ TEST(Reachability, ADefaultRouteThroughAnInterfaceThatIsUpReachesTheInternet) {
         EXPECT_EQ(Reachability::HasDefaultRoute(c.ipv4, c.ipv6, c.up), c.reachable) << c.what;
 }
 
+TEST(Reachability, AnOverrideAnswersInsteadOfTheMachine) {
+    const NetworkReachability machine = Reachability::internetReachability();
+    for (auto forced :
+         {NetworkReachability::NotReachable, NetworkReachability::ReachableViaLocalAreaNetwork}) {
+        Reachability::SetOverride(forced);
+        EXPECT_EQ(Reachability::internetReachability(), forced);
+        EXPECT_EQ(Reachability::IsInternetReachable(), forced != NetworkReachability::NotReachable);
+    }
+    Reachability::SetOverride(std::nullopt);
+    EXPECT_FALSE(Reachability::overridden());
+    EXPECT_EQ(Reachability::internetReachability(), machine);
+}
+
 }  // namespace
 }  // namespace br

@@ -1,0 +1,74 @@
+// Loading a stage: the template read from its file and instantiated in the game scene, then
+// the two frames that wake and start it (its route, its first waves, its level). One case per
+// pack of the catalogue; each run loads every stage of the pack from disk (the asset cache is
+// emptied first) and reports the slowest stage as "max_ms" and its place in the pack as
+// "slowest". Budget: 30 ms for the slowest stage.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/app/Engine.h"
+#include "platform/content/Assets.h"
+#include "platform/content/Prefab.h"
+#include "stagecheck/StageCheck.h"
+
+namespace br {
+namespace {
+
+struct Pack {
+    std::string name;
+    std::vector<stagecheck::StageEntry> stages;
+};
+
+std::vector<Pack> Packs() {
+    std::vector<Pack> packs;
+    auto catalogue = stagecheck::CatalogueStages();
+    if (!catalogue) return packs;
+    for (auto& stage : catalogue.value()) {
+        const std::string pack = stage.label.substr(0, stage.label.find('/'));
+        if (packs.empty() || packs.back().name != pack) packs.push_back({pack, {}});
+        packs.back().stages.push_back(std::move(stage));
+    }
+    return packs;
+}
+
+void StageLoad(benchmark::State& state, size_t packIndex) {
+    auto engine = stagecheck::StartEngine({});
+    if (!engine) return state.SkipWithError(engine.error().c_str());
+    const auto packs = Packs();
+    if (packIndex >= packs.size()) return state.SkipWithError("no such pack");
+    const Pack& pack = packs[packIndex];
+    stagecheck::StageChecker checker(*engine.value());
+    if (auto ready = checker.Prepare(); !ready) return state.SkipWithError(ready.error().c_str());
+
+    double slowest = 0;
+    size_t slowestAt = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < pack.stages.size(); ++i) {
+            Assets::Get().UnloadUnused();
+            const auto start = std::chrono::steady_clock::now();
+            auto prefab = stagecheck::LoadStage(pack.stages[i]);
+            if (!prefab) return state.SkipWithError(prefab.error().c_str());
+            auto made = checker.Instantiate(*prefab.value());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            if (!made) return state.SkipWithError(made.error().c_str());
+            if (ms > slowest) slowest = ms, slowestAt = i + 1;
+        }
+    }
+    state.counters["max_ms"] = slowest;
+    state.counters["slowest"] = double(slowestAt);
+    state.counters["stages"] = double(pack.stages.size());
+    state.SetLabel(pack.name + ", budget 30 ms for the slowest stage");
+}
+
+// Classic, Desert, League 3, Override: the packs of prefabs/StageManager, in order.
+BENCHMARK_CAPTURE(StageLoad, Pack0, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(StageLoad, Pack1, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(StageLoad, Pack2, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(StageLoad, Pack3, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace br

@@ -1,0 +1,477 @@
+#include "autoplay/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "combat/Fighter.h"
+#include "combat/Laser.h"
+#include "combat/WeaponHandler.h"
+#include "core/User.h"
+#include "enemies/AI.h"
+#include "enemies/BlobPrison.h"
+#include "enemies/Enemy.h"
+#include "enemies/Hostage.h"
+#include "level/Level.h"
+#include "level/StageManager.h"
+#include "platform/app/Application.h"
+#include "platform/app/Screen.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Register.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AdService.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
+#include "platform/util/Random.h"
+#include "ui/UIManager.h"
+
+namespace br {
+
+BR_REGISTER_COMPONENT(AutoPlayer)
+
+namespace {
+
+// A person's reaction to a button that has just come up, in seconds.
+constexpr float kMinPause = 0.3f;
+constexpr float kMaxPause = 0.8f;
+// A pressed button that still shows (it is fading out) is left alone this long.
+constexpr double kPressedCooldown = 1.5;
+// Aiming: the share of the remaining screen distance the finger covers in a frame, the most it
+// moves in one frame, and how close to the window's edge it may go before it lifts.
+constexpr float kAimGain = 0.1f;
+constexpr float kMaxStepPixels = 30;
+constexpr float kEdgeMargin = 40;
+// How far from the fighter an enemy may be to be worth aiming at.
+constexpr float kEnemyRange = 45;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A field of /proc/self/status in megabytes ("VmHWM", "VmRSS"); nothing where it is unknown.
+std::optional<double> StatusMegabytes(std::string_view field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return std::nullopt;
+}
+
+std::string Megabytes(std::optional<double> mb) {
+    return mb ? fmt::format("{:.1f} MB", *mb) : std::string("-");
+}
+
+bool HasAncestorNamed(const GameObject& object, std::string_view name) {
+    for (const Transform* t = object.transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->name == name) return true;
+    return false;
+}
+
+// Whether a person would see this element as something to press now: fully faded in, taking
+// presses, and on top where its centre is.
+bool Pressable(const GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    if (auto* selectable = object.GetComponent<Selectable>())
+        if (!selectable->IsInteractable()) return false;
+    const CanvasGroup::State groups = CanvasGroup::Resolve(object);
+    if (groups.alpha <= 0.9f || !groups.interactable || !groups.blocksRaycasts) return false;
+    const auto centre = Finger::ScreenCentre(object);
+    if (!centre || centre->x < 0 || centre->y < 0 || centre->x > float(Screen::width) ||
+        centre->y > float(Screen::height))
+        return false;
+    return Finger::Reaches(object, *centre);
+}
+
+// Every active object of the interface with one of the names the player knows.
+void CollectNamed(Transform& node, const std::vector<std::string_view>& names,
+                  std::vector<GameObject*>& out) {
+    GameObject* object = node.gameObject();
+    if (!object->activeInHierarchy()) return;
+    if (std::find(names.begin(), names.end(), object->name) != names.end()) out.push_back(object);
+    for (int i = 0; i < node.childCount(); ++i)
+        CollectNamed(*node.GetChild(i), names, out);
+}
+
+Camera* MainCamera() {
+    if (UIManager::instance)
+        if (Camera* camera = UIManager::instance->mainCamera.get()) return camera;
+    return Camera::main();
+}
+
+std::string StageName(const User& user) {
+    const StageManager* stages = user.stageManager.get();
+    if (!stages || stages->currentStageData.path.empty()) return "?";
+    return std::filesystem::path(stages->currentStageData.path).stem().string();
+}
+
+}  // namespace
+
+AutoPlayer& AutoPlayer::Install(Engine&, Options options) {
+    GameObject* holder = GameObject::Create("Auto Player");
+    SceneManager::DontDestroyOnLoad(*holder);
+    auto* player = holder->AddComponent<AutoPlayer>();
+    player->options = options;
+    return *player;
+}
+
+void AutoPlayer::Awake() {
+    current_ = this;
+    runStartGame_ = Time::unscaledTime;
+    runStartWall_ = WallSeconds();
+}
+
+void AutoPlayer::OnDestroy() {
+    finger_.Up();
+    if (current_ == this) current_ = nullptr;
+}
+
+// ---- one frame -------------------------------------------------------------------------------
+
+void AutoPlayer::Update() {
+    const double now = Time::unscaledTime;
+    gameSecondsTotal_ = now - runStartGame_;
+    TrackLevel(now);
+    if (quitting_) {
+        finger_.Up();
+        return;
+    }
+    // An ad covers the game: wait for its close button like a person would.
+    const AdService* ads = AdService::current();
+    GameObject* button = ChooseButton();
+    if (button || (ads && ads->isShowingAd())) {
+        finger_.Up();
+        target_ = {};
+        if (button) PressButton(button, now);
+        return;
+    }
+    pendingButton_ = {};
+    Aim(now);
+}
+
+// ---- levels ----------------------------------------------------------------------------------
+
+void AutoPlayer::TrackLevel(double now) {
+    User* user = User::instance;
+    if (user && level_.user.get() != user) {
+        // A new game scene: the restart after the last level has begun.
+        if (options.levels > 0 && levelsEnded >= options.levels) {
+            quitting_ = true;
+            Application::Quit();
+            return;
+        }
+        level_ = LevelRun{.user = Ref<User>(user), .loadedAt = now};
+        finger_.Up();
+        target_ = {};
+    }
+    if (!user) return;
+    if (!level_.runStarted && user->gameIsRunning) {
+        level_.runStarted = now;
+        level_.number = user->currentStage + 1;
+        level_.stage = StageName(*user);
+    }
+    if (!level_.ended) {
+        auto shows = [](std::string_view path) {
+            GameObject* o = GameObject::Find(path);
+            return o && o->activeInHierarchy() && CanvasGroup::Resolve(*o).alpha > 0.9f;
+        };
+        if (shows("Win Screen"))
+            ReportLevel(true, now);
+        else if (shows("Fail Screen"))
+            ReportLevel(false, now);
+        else
+            CheckStuck(now);
+    }
+}
+
+void AutoPlayer::ReportLevel(bool won, double now) {
+    level_.ended = true;
+    ++levelsEnded;
+    (won ? wins : losses)++;
+    const Level* level = Level::instance;
+    lastKills = level ? level->countKillEnemy + level->diedBonusEnemiesCount : 0;
+    const double seconds = now - level_.runStarted.value_or(level_.loadedAt);
+    if (options.printLevels) {
+        std::printf("level %d  stage \"%s\"  %s  %.1f s  kills %d\n", level_.number,
+                    level_.stage.c_str(), won ? "win" : "lose", seconds, lastKills);
+        std::fflush(stdout);
+    }
+    rssAfterLast_ = StatusMegabytes("VmRSS");
+    if (levelsEnded == 5) rssAfterLevel5_ = rssAfterLast_;
+}
+
+void AutoPlayer::CheckStuck(double now) {
+    if (now - level_.loadedAt <= double(options.stuckSeconds)) return;
+    stuck = true;
+    stuckReason = fmt::format(
+        "level {} stuck: no finish or fail screen within {:.0f} s of game time; showing: {}",
+        level_.number, options.stuckSeconds, ShowingScreens());
+    std::fprintf(stderr, "autoplay: %s\n", stuckReason.c_str());
+    quitting_ = true;
+    Application::Quit();
+}
+
+int AutoPlayer::Finish() {
+    finger_.Up();
+    const double wall = WallSeconds() - runStartWall_;
+    if (options.printLevels) {
+        if (level_.user && !level_.ended && !stuck)
+            std::printf("level %d  stage \"%s\"  cut short  kills %d\n", level_.number,
+                        level_.stage.c_str(),
+                        Level::instance ? Level::instance->countKillEnemy +
+                                              Level::instance->diedBonusEnemiesCount
+                                        : 0);
+        std::printf(
+            "autoplay: %d levels  %d wins  %d losses  %.1f game s  %.2f wall s  %.1f game s per "
+            "wall s  peak %s  after level 5 %s  after last level %s\n",
+            levelsEnded, wins, losses, gameSecondsTotal_, wall,
+            wall > 0 ? gameSecondsTotal_ / wall : 0.0, Megabytes(StatusMegabytes("VmHWM")).c_str(),
+            Megabytes(rssAfterLevel5_).c_str(), Megabytes(rssAfterLast_).c_str());
+        std::fflush(stdout);
+    }
+    return stuck ? 1 : 0;
+}
+
+// What a person would say is on the screen: the named screens that show, and the buttons.
+std::string AutoPlayer::ShowingScreens() const {
+    std::string out;
+    static const std::vector<std::string_view> screens = {
+        "GDPR",        "Start Menu",    "Game Module", "Home Screen", "Win Screen",
+        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",    "Close Ad"};
+    for (Canvas* canvas : Canvas::all()) {
+        if (!canvas->isRootCanvas()) continue;
+        std::vector<GameObject*> found;
+        CollectNamed(*canvas->transform(), screens, found);
+        for (GameObject* o : found)
+            if (CanvasGroup::Resolve(*o).alpha > 0.1f) out += (out.empty() ? "" : ", ") + o->name;
+    }
+    if (const AdService* ads = AdService::current(); ads && ads->isShowingAd())
+        out += (out.empty() ? "" : ", ") + std::string("an ad");
+    if (User* user = User::instance)
+        out += fmt::format(" (running {}, ended {})", user->gameIsRunning, user->gameHasEnded);
+    return out.empty() ? "nothing" : out;
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+// The button a person would press now, by what shows; null when none.
+GameObject* AutoPlayer::ChooseButton() {
+    static const std::vector<std::string_view> names = {
+        "Close Ad",    "Close Debugger", "Agree Button",  "Star 4",
+        "Rate Button", "Revive Button",  "No Thanks",     "Bonus Button",
+        "Win Button",  "Lose Button",    "Resume Button", "Play"};
+    std::vector<GameObject*> found;
+    for (Canvas* canvas : Canvas::all())
+        if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
+    auto pressable = [&](std::string_view name, std::string_view under = {}) -> GameObject* {
+        for (GameObject* o : found)
+            if (o->name == name && (under.empty() || HasAncestorNamed(*o, under)) &&
+                !(lastPressed_.get() == o &&
+                  Time::unscaledTime - lastPressedAt_ < kPressedCooldown) &&
+                Pressable(*o))
+                return o;
+        return nullptr;
+    };
+    if (found.empty()) return nullptr;
+    // Overlays first: they cover everything else.
+    if (auto* b = pressable("Close Ad")) return b;
+    if (auto* b = pressable("Close Debugger")) return b;
+    if (auto* b = pressable("Agree Button")) return b;
+    // Rate us: four stars (five would open the store page), then rate.
+    if (!level_.starPressed)
+        if (auto* b = pressable("Star 4")) return b;
+    if (auto* b = pressable("Rate Button")) return b;
+    // The revive offer: take it once; refuse it when it comes back.
+    if (!level_.revivePressed)
+        if (auto* b = pressable("Revive Button")) return b;
+    if (auto* b = pressable("No Thanks", "Revive Screen")) return b;
+    // The finish screen: the bonus once, its refusal, then collect.
+    if (!level_.bonusPressed)
+        if (auto* b = pressable("Bonus Button")) return b;
+    if (level_.bonusPressed)
+        if (auto* b = pressable("No Thanks", "Win Screen")) return b;
+    if (auto* b = pressable("Win Button")) return b;
+    if (auto* b = pressable("Lose Button")) return b;
+    if (auto* b = pressable("Resume Button")) return b;
+    if (auto* b = pressable("Play", "Start Menu")) return b;
+    return nullptr;
+}
+
+void AutoPlayer::PressButton(GameObject* button, double now) {
+    if (pendingButton_.get() != button) {
+        pendingButton_ = Ref<GameObject>(button);
+        pressAt_ = now + double(Random::Range(kMinPause, kMaxPause));
+        return;
+    }
+    if (now < pressAt_) return;
+    if (!finger_.Tap(*button)) return;
+    if (button->name == "Revive Button") level_.revivePressed = true;
+    if (button->name == "Bonus Button") level_.bonusPressed = true;
+    if (button->name == "Star 4") level_.starPressed = true;
+    lastPressed_ = Ref<GameObject>(button);
+    lastPressedAt_ = now;
+    pendingButton_ = {};
+}
+
+// ---- aiming ----------------------------------------------------------------------------------
+
+std::optional<glm::vec3> AutoPlayer::TargetCentre(const GameObject& object) const {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    if (auto* enemy = object.GetComponent<Enemy>()) {
+        if (enemy->dead) return std::nullopt;
+        return enemy->GetTargetPosition();
+    }
+    if (auto* prison = object.GetComponent<BlobPrison>()) {
+        if (prison->destroyed) return std::nullopt;
+        if (const SkinnedMeshRenderer* mesh = prison->mesh.get()) {
+            const Bounds b = mesh->bounds();
+            if (b.max.x >= b.min.x) return b.center();
+        }
+        return object.transform()->position();
+    }
+    return std::nullopt;
+}
+
+// Where the beam passes the target: the point of the muzzle's line nearest the target's
+// centre. (The beam starts at the gun, not at the eye, so lining up the far end of a beam
+// that misses with the target on the screen would still pass under it.)
+std::optional<glm::vec3> AutoPlayer::AimPoint(glm::vec3 target) const {
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    const WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
+    const Transform* muzzle = hands ? hands->weaponBulletStart.get() : nullptr;
+    if (!muzzle) return std::nullopt;
+    const glm::vec3 from = muzzle->position();
+    const glm::vec3 along = muzzle->forward();
+    return from + along * std::max(0.5f, glm::dot(target - from, along));
+}
+
+std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    if (!fighter || !Level::instance) return std::nullopt;
+    const glm::vec3 from = fighter->transform()->position();
+    auto inView = [&](glm::vec3 world) {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(Screen::width) &&
+               s.y <= float(Screen::height);
+    };
+    std::optional<Target> best;
+    float bestUrgency = 0;
+    // `urgency` orders targets of one priority: the smaller, the sooner it must go.
+    auto consider = [&](GameObject* object, int priority, std::optional<float> urgency = {}) {
+        const auto centre = TargetCentre(*object);
+        if (!centre || !inView(*centre)) return;
+        const float distance = glm::distance(*centre, from);
+        if (priority < 2 && distance > kEnemyRange) return;
+        const float key = urgency.value_or(distance);
+        if (!best || priority < best->priority ||
+            (priority == best->priority && key < bestUrgency)) {
+            best = Target{Ref<GameObject>(object), priority};
+            bestUrgency = key;
+        }
+    };
+    // Enemies on their way first, the one nearest whoever it hunts (the fighter or a
+    // hostage) before the others; then the other awake ones; then the prisons.
+    const auto hostages = FindObjectsOfType<Hostage>();
+    auto distanceToPrey = [&](const Enemy& enemy) {
+        const glm::vec3 at = enemy.transform()->position();
+        float nearest = glm::distance(at, from);
+        if (enemy.aiScript && enemy.aiScript->findHostage)
+            for (const Hostage* hostage : hostages)
+                if (!hostage->isDead)
+                    nearest =
+                        std::min(nearest, glm::distance(at, hostage->transform()->position()));
+        return nearest;
+    };
+    for (const auto& ref : Level::instance->allEnemies) {
+        auto* enemy = dynamic_cast<Enemy*>(ref.get());
+        if (!enemy || enemy->dead || !enemy->canMove) continue;
+        if (enemy->movementStarted)
+            consider(enemy->gameObject(), 0, distanceToPrey(*enemy));
+        else
+            consider(enemy->gameObject(), 1);
+    }
+    if (!best)
+        for (BlobPrison* prison : FindObjectsOfType<BlobPrison>())
+            consider(prison->gameObject(), 2);
+    return best;
+}
+
+// Somewhere near the middle of the window where a press meets no button.
+glm::vec2 AutoPlayer::PressPoint() const {
+    const glm::vec2 size(float(Screen::width), float(Screen::height));
+    static constexpr std::array<glm::vec2, 5> spots = {
+        glm::vec2{0.5f, 0.45f}, glm::vec2{0.5f, 0.35f}, glm::vec2{0.35f, 0.45f},
+        glm::vec2{0.65f, 0.45f}, glm::vec2{0.5f, 0.55f}};
+    for (glm::vec2 spot : spots) {
+        const glm::vec2 at = spot * size;
+        const auto hits = EventSystem::RaycastAll(at);
+        if (hits.empty() || !hits.front().gameObject ||
+            !hits.front().gameObject->GetComponentInParent<Selectable>())
+            return at;
+    }
+    return spots[0] * size;
+}
+
+void AutoPlayer::Aim(double) {
+    const User* user = User::instance;
+    Camera* camera = MainCamera();
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    if (!user || !user->gameIsRunning || user->gameHasEnded || !camera || !fighter ||
+        fighter->dead) {
+        finger_.Up();
+        target_ = {};
+        return;
+    }
+    // Keep a target while it lasts, unless one coming for the fighter shows up.
+    std::optional<glm::vec3> centre;
+    if (target_.object) centre = TargetCentre(*target_.object);
+    if (!centre || target_.priority > 0) {
+        if (auto picked = PickTarget(*camera))
+            target_ = *picked;
+        else
+            target_ = {};
+        centre = target_.object ? TargetCentre(*target_.object) : std::nullopt;
+    }
+    const auto aim = centre ? AimPoint(*centre) : std::nullopt;
+    if (!centre || !aim) {
+        finger_.Up();
+        return;
+    }
+    if (!finger_.held()) {
+        finger_.Down(PressPoint());
+        return;
+    }
+    const glm::vec2 targetOnScreen(camera->WorldToScreenPoint(*centre));
+    const glm::vec2 aimOnScreen(camera->WorldToScreenPoint(*aim));
+    glm::vec2 step = (targetOnScreen - aimOnScreen) * kAimGain;
+    if (const float length = glm::length(step); length > kMaxStepPixels)
+        step *= kMaxStepPixels / length;
+    const glm::vec2 next = finger_.position() + step;
+    if (next.x < kEdgeMargin || next.y < kEdgeMargin ||
+        next.x > float(Screen::width) - kEdgeMargin ||
+        next.y > float(Screen::height) - kEdgeMargin) {
+        // Out of room: lift the finger and put it down nearer the middle on the next frame.
+        finger_.Up();
+        return;
+    }
+    finger_.Move(next);
+}
+
+}  // namespace br

@@ -1,0 +1,112 @@
+#pragma once
+// The built-in player (--autoplay): plays the game as a person would, through the pointer only.
+// It reads the scene (where the enemies and prisons are, where the beam would land, which
+// buttons are showing) and acts with one Finger: it drags the aim onto a target and holds the
+// beam there, and presses the buttons of the screens after a short, human pause. It never calls
+// into the game to make anything happen.
+//
+// It lives on an object of its own that survives every reload of the game scene, prints one
+// line per level when the level's finish or fail screen shows, and a summary at the end:
+//
+//   level 3  stage "Stage 7"  win  41.2 s  kills 12
+//
+// The level's time is game time from its run's start (the press of Play) to that screen. All
+// decisions follow the game clock and the engine's seeded random sequence, never the wall
+// clock, so a run with --seed repeats exactly.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "autoplay/Finger.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+namespace br {
+
+class Camera;
+class Engine;
+class GameObject;
+class User;
+
+class AutoPlayer final : public Component {
+    BR_TYPE(AutoPlayer)
+public:
+    struct Options {
+        int levels = 0;            // quit once this many levels ended and the next began; 0: no end
+        float stuckSeconds = 180;  // game seconds a level may take to reach its finish or fail
+        bool printLevels = true;   // the per-level lines and the summary on stdout
+    };
+
+    // Puts the player on an object of its own that survives scene loads. Call it once the
+    // first scene is loaded.
+    static AutoPlayer& Install(Engine& engine, Options options);
+    static AutoPlayer* current() { return current_; }
+
+    Options options;
+
+    // What the run did so far.
+    int levelsEnded = 0;
+    int wins = 0;
+    int losses = 0;
+    int lastKills = 0;   // of the last level that ended
+    bool stuck = false;  // a level never reached its finish or fail screen
+    std::string stuckReason;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Prints the summary line; the exit status of the run: 0, or 1 when a level got stuck.
+    int Finish();
+
+private:
+    struct LevelRun {
+        Ref<User> user;
+        double loadedAt = 0;               // game clock when the level's scene went live
+        std::optional<double> runStarted;  // when its run began (Play)
+        int number = 0;
+        std::string stage;
+        bool ended = false;
+        bool revivePressed = false;
+        bool bonusPressed = false;
+        bool starPressed = false;
+    };
+    struct Target {
+        Ref<GameObject> object;
+        int priority = 0;  // lower goes first
+    };
+
+    void TrackLevel(double now);
+    void ReportLevel(bool won, double now);
+    void CheckStuck(double now);
+    GameObject* ChooseButton();
+    void PressButton(GameObject* button, double now);
+    void Aim(double now);
+    std::optional<Target> PickTarget(const Camera& camera);
+    std::optional<glm::vec3> TargetCentre(const GameObject& object) const;
+    std::optional<glm::vec3> AimPoint(glm::vec3 target) const;
+    glm::vec2 PressPoint() const;
+    std::string ShowingScreens() const;
+
+    static inline AutoPlayer* current_ = nullptr;
+
+    Finger finger_;
+    LevelRun level_;
+    Ref<GameObject> pendingButton_;
+    double pressAt_ = 0;
+    Ref<GameObject> lastPressed_;
+    double lastPressedAt_ = -100;
+    Target target_;
+    bool quitting_ = false;
+
+    double runStartGame_ = 0;
+    double runStartWall_ = 0;
+    double gameSecondsTotal_ = 0;
+    std::optional<double> rssAfterLevel5_;
+    std::optional<double> rssAfterLast_;
+};
+
+}  // namespace br

@@ -1,0 +1,17 @@
+#include "progression/UIShop.h"
+
+#include "core/NotYetBuilt.h"
+#include "platform/object/Register.h"
+
+namespace br {
+
+BR_REGISTER_COMPONENT(UIShop, .fields = FieldTable::Of<UIShop>().Inherit<UIScreen>())
+
+std::optional<UIShop::LevelItemProgressInfo> UIShop::GetProgressInfoForCurrentLockedItem(
+    int currentStage) {
+    (void)currentStage;
+    NotYetBuilt("UIShop.GetProgressInfoForCurrentLockedItem");
+    return std::nullopt;
+}
+
+}  // namespace br

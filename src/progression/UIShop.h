@@ -1,0 +1,26 @@
+#pragma once
+// The skin shop. For now only the question the finish screen asks: how far the player is on
+// the way to the next skin unlocked by levels. The shop's pages and slots are still to come.
+
+#include <optional>
+
+#include "platform/object/Ref.h"
+#include "progression/ISkin.h"
+#include "ui/UIScreen.h"
+
+namespace br {
+
+class UIShop final : public UIScreen {
+    BR_TYPE(UIShop)
+public:
+    struct LevelItemProgressInfo {
+        Ref<ISkin> levelItem;             // the item of the next slot unlocked by levels
+        float currentProgress = 0;        // 0 to 1
+        float progressToAddPerStage = 0;  // what one level adds
+    };
+
+    // Nothing when no skin is left to unlock by levels.
+    std::optional<LevelItemProgressInfo> GetProgressInfoForCurrentLockedItem(int currentStage);
+};
+
+}  // namespace br

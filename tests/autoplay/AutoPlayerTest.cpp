@@ -1,0 +1,66 @@
+// The built-in player and its finger against the real game scene, headless: everything they do
+// goes through the pointer, so what they achieve is what a person's finger would.
+
+#include <gtest/gtest.h>
+
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/Finger.h"
+#include "core/User.h"
+#include "level/Level.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Time.h"
+#include "support/Playthrough.h"
+#include "support/TestWorld.h"
+
+namespace br {
+namespace {
+
+class AutoPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForgetStageChoices();
+        world.LoadScene("Game");
+        world.Step(2);
+        ASSERT_TRUE(User::instance);
+    }
+
+    template <class Pred>
+    bool StepUntil(Pred done, double seconds) {
+        const double end = Time::unscaledTime + seconds;
+        while (!done() && Time::unscaledTime < end)
+            world.Step();
+        return done();
+    }
+
+    TestWorld world{{.systems = true}};
+};
+
+TEST_F(AutoPlay, FingerPressesPlayThroughThePointer) {
+    GameObject* play = GameObject::Find("Play");
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(Finger::ScreenCentre(*play));
+    // The start menu fades in; a press lands once it shows.
+    world.StepSeconds(1);
+    EXPECT_TRUE(Finger::Reaches(*play, *Finger::ScreenCentre(*play)));
+    EXPECT_FALSE(User::instance->gameIsRunning);
+
+    Finger finger;
+    ASSERT_TRUE(finger.Tap(*play));
+    world.Step(3);
+    EXPECT_TRUE(User::instance->gameIsRunning);
+    EXPECT_FALSE(finger.held());
+}
+
+TEST_F(AutoPlay, PlayerStartsTheRunAndItsBeamKills) {
+    AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
+    ASSERT_TRUE(StepUntil([] { return User::instance->gameIsRunning; }, 5))
+        << "the player presses Play within a few seconds";
+    ASSERT_TRUE(Level::instance);
+    EXPECT_TRUE(
+        StepUntil([] { return Level::instance && Level::instance->countKillEnemy > 0; }, 60))
+        << "the aim reaches the enemies and the beam beats one";
+    EXPECT_FALSE(player.stuck);
+}
+
+}  // namespace
+}  // namespace br
