@@ -57,6 +57,8 @@ constexpr float kMaxStepPixels = 30;
 constexpr float kEdgeMargin = 40;
 // How far from the fighter an enemy may be to be worth aiming at.
 constexpr float kEnemyRange = 45;
+// How near a waiting enemy must be before the player starts on it.
+constexpr float kWarmUpRange = 20;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -399,13 +401,17 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
                         std::min(nearest, glm::distance(at, hostage->transform()->position()));
         return nearest;
     };
-    for (const auto& ref : Level::instance->allEnemies) {
-        auto* enemy = dynamic_cast<Enemy*>(ref.get());
-        if (!enemy || enemy->dead || !enemy->canMove) continue;
-        if (enemy->movementStarted)
-            consider(enemy->gameObject(), 0, distanceToPrey(*enemy));
-        else
+    // Every enemy of the scene, not only the level's list: a bonus stage's replacements are
+    // not on it, yet they walk up and strike all the same.
+    for (Enemy* enemy : FindObjectsOfType<Enemy>()) {
+        if (enemy->dead) continue;
+        if (enemy->movementStarted) {
+            // Once walking, an enemy that can no longer move is floating away: beaten.
+            if (enemy->canMove) consider(enemy->gameObject(), 0, distanceToPrey(*enemy));
+        } else if (glm::distance(enemy->transform()->position(), from) < kWarmUpRange) {
+            // One still waiting for the fighter can be swollen before it sets off.
             consider(enemy->gameObject(), 1);
+        }
     }
     if (!best)
         for (BlobPrison* prison : FindObjectsOfType<BlobPrison>())

@@ -35,11 +35,13 @@ const std::string& AdsWorld::SdkKey() {
     return key;
 }
 
-AdsWorld::AdsWorld(AdPolicy policy) {
+AdsWorld::AdsWorld(AdPolicy policy, std::filesystem::path dataDir)
+    : world({.systems = true, .dataDir = std::move(dataDir)}) {
     Install(policy);
 }
 
-AdsWorld::AdsWorld(const std::string& policy) {
+AdsWorld::AdsWorld(const std::string& policy, std::filesystem::path dataDir)
+    : world({.systems = true, .dataDir = std::move(dataDir)}) {
     auto parsed = AdPolicy::Parse(policy);
     EXPECT_TRUE(parsed.ok()) << policy;
     Install(parsed.ok() ? parsed.value() : AdPolicy{});

@@ -3,6 +3,7 @@
 // service in memory and a deployment configuration of test units and key; it listens to the
 // log, reads back the ad events and presses the buttons of the ad panels through the pointer.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ public:
     static constexpr const char* kBannerUnit = "00112233aabbccdd";
     static const std::string& SdkKey();
 
-    explicit AdsWorld(AdPolicy policy);
-    explicit AdsWorld(const std::string& policy);
+    // `dataDir` empty: preferences in memory.
+    explicit AdsWorld(AdPolicy policy, std::filesystem::path dataDir = {});
+    explicit AdsWorld(const std::string& policy, std::filesystem::path dataDir = {});
     ~AdsWorld();
 
     // An "AD Manager" object made in code, as the loading scene has it.
@@ -45,7 +47,7 @@ public:
     bool Press(const std::string& name);
     bool AnyLineContains(const std::string& text) const;
 
-    TestWorld world{{.systems = true}};
+    TestWorld world;
     std::vector<std::string> lines;
 
 private:
