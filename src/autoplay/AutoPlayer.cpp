@@ -57,6 +57,8 @@ constexpr float kMaxStepPixels = 30;
 constexpr float kEdgeMargin = 40;
 // How far from the fighter an enemy may be to be worth aiming at.
 constexpr float kEnemyRange = 45;
+// Frames between two looks at the screen (a tenth of a second).
+constexpr uint64_t kLookFrames = 6;
 // How near a waiting enemy must be before the player starts on it.
 constexpr float kWarmUpRange = 20;
 
@@ -148,6 +150,8 @@ void AutoPlayer::OnDestroy() {
 void AutoPlayer::Update() {
     const double now = Time::unscaledTime;
     gameSecondsTotal_ = now - runStartGame_;
+    looking_ = Time::frameCount >= nextLook_;
+    if (looking_) nextLook_ = Time::frameCount + kLookFrames;
     TrackLevel(now);
     if (quitting_) {
         finger_.Up();
@@ -155,7 +159,8 @@ void AutoPlayer::Update() {
     }
     // An ad covers the game: wait for its close button like a person would.
     const AdService* ads = AdService::current();
-    GameObject* button = ChooseButton();
+    if (looking_) seenButton_ = ChooseButton();
+    GameObject* button = seenButton_.get();
     if (button || (ads && ads->isShowingAd())) {
         finger_.Up();
         target_ = {};
@@ -187,7 +192,7 @@ void AutoPlayer::TrackLevel(double now) {
         level_.number = user->currentStage + 1;
         level_.stage = StageName(*user);
     }
-    if (!level_.ended) {
+    if (!level_.ended && looking_) {
         auto shows = [](std::string_view path) {
             GameObject* o = GameObject::Find(path);
             return o && o->activeInHierarchy() && CanvasGroup::Resolve(*o).alpha > 0.9f;
@@ -421,7 +426,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
 
 // Somewhere near the middle of the window where a press meets no button.
 glm::vec2 AutoPlayer::PressPoint() const {
-    const glm::vec2 size(float(Screen::width), float(Screen::height));
+    const glm::vec2 size{float(Screen::width), float(Screen::height)};
     static constexpr std::array<glm::vec2, 5> spots = {
         glm::vec2{0.5f, 0.45f}, glm::vec2{0.5f, 0.35f}, glm::vec2{0.35f, 0.45f},
         glm::vec2{0.65f, 0.45f}, glm::vec2{0.5f, 0.55f}};
@@ -448,7 +453,7 @@ void AutoPlayer::Aim(double) {
     // Keep a target while it lasts, unless one coming for the fighter shows up.
     std::optional<glm::vec3> centre;
     if (target_.object) centre = TargetCentre(*target_.object);
-    if (!centre || target_.priority > 0) {
+    if (!centre || (target_.priority > 0 && looking_)) {
         if (auto picked = PickTarget(*camera))
             target_ = *picked;
         else

@@ -96,6 +96,11 @@ private:
     Finger finger_;
     LevelRun level_;
     Ref<GameObject> pendingButton_;
+    // A person takes in the screen a few times a second, not every frame: what was seen at
+    // the last look (and when the next one is due).
+    uint64_t nextLook_ = 0;
+    bool looking_ = true;
+    Ref<GameObject> seenButton_;
     double pressAt_ = 0;
     Ref<GameObject> lastPressed_;
     double lastPressedAt_ = -100;

@@ -10,9 +10,11 @@
 #include <set>
 #include <string>
 
+#include "autoplay/Finger.h"
 #include "core/User.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
+#include "platform/object/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GLBackend.h"
@@ -146,6 +148,24 @@ TEST_F(ScreensRender, TheStartMenuAndTheRunLookLikeAGame) {
     EXPECT_GT(badge.b, badge.r + 0.2f) << "level badge";
     ASSERT_TRUE(UIManager::instance && UIManager::instance->gameModule);
     EXPECT_TRUE(UIManager::instance->gameModule->gameObject()->activeInHierarchy());
+
+    // The finish screen once its timeline has run: the stage dimmed behind it, the header in
+    // white letters near the top, the green continue button below the reward.
+    User::instance->Finish(true);
+    world().StepSeconds(3.0);
+    auto finish = Frame();
+    ASSERT_TRUE(finish);
+    EXPECT_GT(Colours(*finish), 12u);
+    EXPECT_LT(Lightness(At(*finish, 0.5f, 0.6f)), middle) << "the stage is dimmed";
+    EXPECT_GT(Share(*finish, 0.15f, 0.3f, White), 0.02f) << "the header";
+    GameObject* button = GameObject::Find("Win Button");
+    ASSERT_TRUE(button);
+    const auto centre = Finger::ScreenCentre(*button);
+    ASSERT_TRUE(centre);
+    const Color green =
+        At(*finish, centre->x / float(Screen::width), 1 - centre->y / float(Screen::height));
+    EXPECT_GT(green.g, green.r + 0.2f) << "the continue button";
+    EXPECT_GT(green.g, green.b + 0.2f) << "the continue button";
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void AdService::State::Load(FullScreen& ad, const std::string& unit) {
     const uint64_t request = ++ad.request;
     const bool fills = Fills();
     Log::Verbose("ads: {} loading", ad.kind);
-    Later(policy.loadDelay, [this, &ad, request, fills, unit] {
+    Later(policy.loadDelay, [&ad, request, fills, unit] {
         if (ad.request != request || ad.state != AdState::Loading) return;
         if (fills) {
             ad.state = AdState::Ready;
