@@ -2,9 +2,7 @@
 // context (SDL's offscreen driver) at the phone's size, checked the way a person would look at
 // them: is there a picture, is the hint readable, is the top bar there.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <memory>
 #include <set>
@@ -13,11 +11,9 @@
 #include "autoplay/Finger.h"
 #include "core/User.h"
 #include "platform/app/Screen.h"
-#include "platform/app/Window.h"
 #include "platform/object/GameObject.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
-#include "platform/render/gl/GLBackend.h"
 #include "platform/util/Color.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -29,39 +25,18 @@ namespace {
 
 constexpr int kWidth = 270, kHeight = 480;  // half the phone's 540×960
 
-// The whole game (systems and all) drawing into an offscreen window. A context that cannot be
-// made fails the test: a render test that skips proves nothing.
+// The whole game (systems and all) drawing into an offscreen window.
 class ScreensRender : public ::testing::Test {
 protected:
     void SetUp() override {
         ForgetStageChoices();
-        savedWidth_ = Screen::width;
-        savedHeight_ = Screen::height;
-        auto w = Window::Create({.width = kWidth, .height = kHeight, .offscreen = true});
-        ASSERT_TRUE(w.ok()) << "no offscreen OpenGL context: " << w.error();
-        window_ = std::move(w.value());
-        PinDriver();
-        world_ = std::make_unique<TestWorld>(TestWorld::Options{.systems = true});
-        auto gl = GLBackend::Create({});
-        ASSERT_TRUE(gl.ok()) << "no OpenGL backend: " << gl.error();
-        backend_ = gl.value().get();
-        world_->engine().AddSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
-        Screen::width = window_->drawableSize().x;
-        Screen::height = window_->drawableSize().y;
-    }
-    void TearDown() override {
-        world_.reset();  // the GL objects go while the context is still there
-        window_.reset();
-        Screen::width = savedWidth_;
-        Screen::height = savedHeight_;
+        render_ =
+            std::make_unique<RenderWorld>(kWidth, kHeight, 0, TestWorld::Options{.systems = true});
+        ASSERT_TRUE(render_->ready());
     }
 
-    std::shared_ptr<Texture> Frame() {
-        world_->Step();
-        auto pixels = backend_->ReadPixels();
-        EXPECT_TRUE(pixels.ok()) << (pixels.ok() ? "" : pixels.error());
-        return pixels.ok() ? pixels.value() : nullptr;
-    }
+    TestWorld& world() { return render_->world(); }
+    std::shared_ptr<Texture> Frame() { return render_->Frame(); }
 
     // The colour at a share of the frame, x from the left and y from the top.
     static Color At(const Texture& t, float x, float yFromTop) {
@@ -96,27 +71,8 @@ protected:
         return seen.size();
     }
 
-    TestWorld& world() { return *world_; }
-
 private:
-    static void PinDriver() {
-        // Keeps the GL driver loaded to the end, so the sanitizer build's leak check sees what
-        // the driver holds as the driver's.
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                const std::string name = info->dlpi_name ? info->dlpi_name : "";
-                if (name.find("_dri.so") != std::string::npos ||
-                    name.find("libgallium") != std::string::npos)
-                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-    }
-
-    int savedWidth_ = 0, savedHeight_ = 0;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<TestWorld> world_;
-    GLBackend* backend_ = nullptr;
+    std::unique_ptr<RenderWorld> render_;
 };
 
 TEST_F(ScreensRender, TheStartMenuAndTheRunLookLikeAGame) {

@@ -20,7 +20,9 @@ namespace br {
 
 class RenderWorld {
 public:
-    explicit RenderWorld(int width = 180, int height = 320, int msaa = 0)
+    // `options`: the engine under the renderer (the whole game's systems for a game scene).
+    explicit RenderWorld(int width = 180, int height = 320, int msaa = 0,
+                         TestWorld::Options options = {.boot = false})
         : savedWidth_(Screen::width), savedHeight_(Screen::height) {
         auto w = Window::Create({.width = width, .height = height, .offscreen = true});
         if (!w) {
@@ -29,7 +31,7 @@ public:
         }
         window_ = std::move(w.value());
         PinDriver();
-        world_ = std::make_unique<TestWorld>(TestWorld::Options{.boot = false});
+        world_ = std::make_unique<TestWorld>(std::move(options));
         auto gl = GLBackend::Create({.msaaSamples = msaa});
         if (!gl) {
             ADD_FAILURE() << "no OpenGL backend: " << gl.error();
