@@ -453,7 +453,7 @@ void AutoPlayer::Aim(double) {
     // Keep a target while it lasts, unless one coming for the fighter shows up.
     std::optional<glm::vec3> centre;
     if (target_.object) centre = TargetCentre(*target_.object);
-    if (!centre || (target_.priority > 0 && looking_)) {
+    if (looking_ && (!centre || target_.priority > 0)) {
         if (auto picked = PickTarget(*camera))
             target_ = *picked;
         else
