@@ -8,6 +8,8 @@
 #include "core/User.h"
 #include "level/Level.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -60,6 +62,38 @@ TEST_F(AutoPlay, PlayerStartsTheRunAndItsBeamKills) {
         StepUntil([] { return Level::instance && Level::instance->countKillEnemy > 0; }, 60))
         << "the aim reaches the enemies and the beam beats one";
     EXPECT_FALSE(player.stuck);
+}
+
+}  // namespace
+}  // namespace br
+
+namespace br {
+namespace {
+
+// The built-in player wins a stage of each look the campaign shows: the first league's, the
+// desert's, a bonus stage's and the third league's.
+TEST(AutoPlayLocations, TheBuiltInPlayerWinsAStageOfEachLocation) {
+    struct Case {
+        int stageCounter;
+        const char* where;
+    };
+    const Case cases[] = {{0, "Classic"}, {11, "Desert"}, {16, "a bonus stage"}, {22, "League 3"}};
+    Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (const Case& c : cases) {
+        ForgetStageChoices();
+        TestWorld world{{.systems = true}};
+        Prefs::SetInt("Stage", c.stageCounter);
+        world.LoadScene("Game");
+        world.Step(2);
+        ASSERT_TRUE(User::instance) << c.where;
+        AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
+        const double end = Time::unscaledTime + 150;
+        while (player.levelsEnded == 0 && Time::unscaledTime < end)
+            world.Step();
+        EXPECT_EQ(player.wins, 1) << c.where << ": " << player.stuckReason;
+        EXPECT_FALSE(player.stuck) << c.where;
+    }
+    Reachability::SetOverride(std::nullopt);
 }
 
 }  // namespace
