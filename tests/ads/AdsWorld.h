@@ -33,10 +33,7 @@ public:
     bool StepUntilReady(double seconds = 10);
     template <class Pred>
     bool StepUntil(Pred done, double seconds) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     // "video_ads_watch rewarded video_for_booster watched", one per ad event, from `from` on.

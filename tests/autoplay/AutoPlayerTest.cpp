@@ -28,10 +28,7 @@ protected:
 
     template <class Pred>
     bool StepUntil(Pred done, double seconds) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     TestWorld world{{.systems = true}};
@@ -87,9 +84,7 @@ TEST(AutoPlayLocations, TheBuiltInPlayerWinsAStageOfEachLocation) {
         world.Step(2);
         ASSERT_TRUE(User::instance) << c.where;
         AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
-        const double end = Time::unscaledTime + 150;
-        while (player.levelsEnded == 0 && Time::unscaledTime < end)
-            world.Step();
+        world.StepUntil([&] { return player.levelsEnded > 0; }, 150);
         EXPECT_EQ(player.wins, 1) << c.where << ": " << player.stuckReason;
         EXPECT_FALSE(player.stuck) << c.where;
     }

@@ -30,9 +30,9 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
 #include "platform/util/Log.h"
+#include "progression/UIReviveScreen.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
-#include "progression/UIReviveScreen.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -132,10 +132,7 @@ protected:
 
     template <class Pred>
     bool StepUntil(Pred done, double seconds = 10) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 };
 

@@ -42,10 +42,7 @@ protected:
     // Steps until `done` or `seconds` of game time have passed; true when done.
     template <class Pred>
     bool StepUntil(Pred done, double seconds = 120) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     static std::string StagePath() { return User::instance->stageManager->currentStageData.path; }

@@ -64,10 +64,7 @@ protected:
 
     template <class Pred>
     bool StepUntil(Pred done, double seconds) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     Enemy* Spawn(const std::string& templ) {

@@ -82,10 +82,7 @@ protected:
 
     template <class Pred>
     bool StepUntil(Pred done, double seconds = 120) {
-        const double end = Time::unscaledTime + seconds;
-        while (!done() && Time::unscaledTime < end)
-            world.Step();
-        return done();
+        return world.StepUntil(done, seconds);
     }
 
     void TearDown() override { Time::timeScale = 1; }

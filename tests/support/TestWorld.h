@@ -31,6 +31,14 @@ public:
     void Step(int frames = 1);
     // Steps until `seconds` of unscaled time have passed.
     void StepSeconds(double seconds);
+    // Steps until `done` holds or `seconds` of unscaled time have passed; whether it holds.
+    template <class Pred>
+    bool StepUntil(Pred done, double seconds) {
+        const double end = Time::unscaledTime + seconds;
+        while (!done() && Time::unscaledTime < end)
+            Step();
+        return done();
+    }
     // Loads a build-list scene and steps the frame that activates it.
     void LoadScene(const std::string& name);
 
