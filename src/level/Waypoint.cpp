@@ -231,6 +231,7 @@ void Waypoint::CheckEndWave(Enemy* enemy, Waypoint* waypoint) {
                                [this] {
                                    waveSpawning = Tween();
                                    SpawnWave(numberWave);
+                                   KeepWaveEnemies();
                                },
                                true)
                                .SetLink(this);
@@ -242,6 +243,16 @@ void Waypoint::CheckEndWave(Enemy* enemy, Waypoint* waypoint) {
     if (endWaves) return;
     endWaves = true;
     if (WaypointsManager::instance) ++WaypointsManager::instance->numberEnemyWaypoint;
+}
+
+void Waypoint::KeepWaveEnemies() {
+    if (!currentModule) return;
+    for (Transform* child : currentModule->transform()->children())
+        if (Enemy* enemy = child->gameObject()->GetComponent<Enemy>())
+            if (!enemy->dead) {
+                enemiesList.emplace_back(enemy);
+                if (Level::instance) Level::instance->AddEnemyToLevelList(*enemy);
+            }
 }
 
 // ---- saved arrangements ---------------------------------------------------------------------

@@ -83,6 +83,9 @@ public:
     void AssignEnemies(bool refreshLookPosition);
     int AssignClosestEnemiesToWaypoint();
     void CheckEndWave(Enemy* enemy, Waypoint* waypoint);
+    // A wave that comes while the point is fighting: its enemies hold the point and count
+    // towards the level's progress as the first wave's do.
+    void KeepWaveEnemies();
     void GetEnemySaveSettings();
     // From the spawn point (the point itself without one) to the fighter; infinity with no
     // fighter in the scene.

@@ -329,16 +329,21 @@ TEST_F(RouteTest, TheNextWaveComesHalfARealSecondAfterTheSecondDeath) {
     EXPECT_EQ(fight->currentModule->name, "Pair");
     EXPECT_EQ(fight->numberWave, 2);
     EXPECT_EQ(spawned, 1);
-    EXPECT_EQ(level->totalEnemiesCount, 3) << "a later wave is not registered";
+    EXPECT_EQ(level->totalEnemiesCount, 5) << "a later wave counts towards the progress";
     EXPECT_FALSE(fight->endWaves) << "the first wave's last enemy still stands";
 
     Kill(first[2]);
+    EXPECT_FALSE(fight->endWaves) << "the second wave stands: the fighter must not walk on";
+    auto second = EnemiesOf(fight->currentModule.get());
+    ASSERT_EQ(second.size(), 2u);
+    Kill(second[0]);
+    EXPECT_FALSE(fight->endWaves);
+    Kill(second[1]);
     EXPECT_TRUE(fight->endWaves);
     EXPECT_TRUE(fight->enemiesList.empty());
     EXPECT_EQ(route->numberEnemyWaypoint, 1);
-    for (Enemy* e : EnemiesOf(fight->currentModule.get()))
-        Kill(e);
-    EXPECT_EQ(route->numberEnemyWaypoint, 1) << "the later deaths end nothing more";
+    Kill(second[1]);
+    EXPECT_EQ(route->numberEnemyWaypoint, 1) << "a repeated death ends nothing more";
 }
 
 TEST_F(RouteTest, ADeathWhileTheNextWaveIsPendingSpawnsItOnce) {
@@ -354,8 +359,9 @@ TEST_F(RouteTest, ADeathWhileTheNextWaveIsPendingSpawnsItOnce) {
     auto second = EnemiesOf(fight->currentModule.get());
     ASSERT_EQ(second.size(), 2u);
     Kill(second[0]);
-    EXPECT_TRUE(fight->endWaves) << "nothing registered is left";
+    EXPECT_FALSE(fight->endWaves) << "one of the last wave still stands";
     Kill(second[1]);
+    EXPECT_TRUE(fight->endWaves);
     EXPECT_EQ(route->numberEnemyWaypoint, 1);
 }
 
