@@ -212,10 +212,11 @@ void AutoPlayer::ReportLevel(bool won, double now) {
     (won ? wins : losses)++;
     const Level* level = Level::instance;
     lastKills = level ? level->countKillEnemy + level->diedBonusEnemiesCount : 0;
-    const double seconds = now - level_.runStarted.value_or(level_.loadedAt);
+    lastSeconds = now - level_.runStarted.value_or(level_.loadedAt);
+    lastRevived = level_.revivePressed;
     if (options.printLevels) {
         std::printf("level %d  stage \"%s\"  %s  %.1f s  kills %d\n", level_.number,
-                    level_.stage.c_str(), won ? "win" : "lose", seconds, lastKills);
+                    level_.stage.c_str(), won ? "win" : "lose", lastSeconds, lastKills);
         std::fflush(stdout);
     }
     rssAfterLast_ = StatusMegabytes("VmRSS");

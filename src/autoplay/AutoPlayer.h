@@ -51,8 +51,10 @@ public:
     int levelsEnded = 0;
     int wins = 0;
     int losses = 0;
-    int lastKills = 0;   // of the last level that ended
-    bool stuck = false;  // a level never reached its finish or fail screen
+    int lastKills = 0;         // of the last level that ended
+    double lastSeconds = 0;    // its game seconds from Play to its finish or fail screen
+    bool lastRevived = false;  // it was struck once and revived
+    bool stuck = false;        // a level never reached its finish or fail screen
     std::string stuckReason;
 
     void Awake() override;

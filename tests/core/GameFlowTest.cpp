@@ -19,8 +19,10 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
+#include "progression/UILeaguesProgress.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace br {
 
@@ -110,16 +112,19 @@ TEST_F(GameFlow, TheStageCounterChoosesPackAndStage) {
         EXPECT_EQ(User::instance->isBonusLevel(), c.overrideStage == 0 && c.stage % 11 == 5)
             << "stage counter " << c.stage;
     }
-    // Past the campaign an ordinary level never draws a bonus stage.
-    for (int stage = 44; stage < 66; ++stage) {
-        if (stage % 11 == 5) continue;
+    // Over the campaign and the first league after it, a bonus stage comes exactly at position
+    // 6 of each league, and an ordinary level never draws one.
+    for (int stage = 0; stage < 66; ++stage) {
         StageManager::savedLastLevelPassed = -1;
         Prefs::SetInt("Stage", stage);
         Prefs::SetInt("overrideStage", 0);
         StartGame();
         const std::string path = StagePath();
-        EXPECT_EQ(path.find("/Stage 6.prefab"), std::string::npos) << stage << ": " << path;
-        EXPECT_EQ(path.find("/Stage 17.prefab"), std::string::npos) << stage << ": " << path;
+        const bool bonusStage =
+            path.ends_with("/Stage 6.prefab") || path.ends_with("/Stage 17.prefab");
+        const bool sixth = User::instance->UIManager->leaguesProgress->level == 6;
+        EXPECT_EQ(sixth, stage % 11 == 5) << stage;
+        EXPECT_EQ(bonusStage, sixth) << stage << ": " << path;
     }
 }
 

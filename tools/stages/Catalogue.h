@@ -37,6 +37,12 @@ inline bool IsBonusIndex(int index) {
 inline const char* kDifficulties[] = {"Easy", "Medium", "Hard"};
 constexpr int kModulesPerDifficulty = 4;
 
+// How much fighting a module brings: one per enemy, a big one counting as two (it takes about
+// twice the beam); a random wave brings the mean of its pool.
+constexpr double kBigLoad = 2;
+double ModuleLoad(int difficulty, int number);
+double PoolLoad(int difficulty);
+
 // "Resources/Modules/Medium 2": the path stages name a module by (files add ".json").
 std::string ModulePath(int difficulty, int number);
 std::string StagePath(const Pack& pack, int index);  // "Resources/Stages/Classic/Stage 1"

@@ -138,6 +138,7 @@ Tree Flatten(const Index& index, const Json& root) {
 
 struct ModuleInfo {
     int classic = 0, big = 0;
+    double load = 0;                               // how much fighting it brings (ModuleLoad)
     std::vector<std::pair<double, double>> spots;  // x, z of each enemy in the module
 };
 
@@ -158,6 +159,7 @@ public:
             if (f.path.starts_with("Resources/Stages/")) CheckStage(f);
             if (f.path == "prefabs/StageManager.json") CheckManager(f);
         }
+        CheckRisingDifficulty();
         for (const File& f : files_)
             if (f.doc.contains("prefab")) CheckCommon(f);
         return errors_;
@@ -230,6 +232,7 @@ private:
                 type = kid["set"]["Enemy"].value("enemyType", type);
             info.classic += type == "classic";
             info.big += type == "big";
+            info.load += type == "big" ? kBigLoad : 1;
             info.spots.push_back({Coord(kid, "position", 0, 0), Coord(kid, "position", 2, 0)});
         }
         // Swapping classic enemies for bonus ones needs some on every first wave.
@@ -396,9 +399,10 @@ private:
         return it->second;
     }
 
-    // Checks one enemy waypoint; returns the fewest classic enemies its first wave can bring.
+    // Checks one enemy waypoint; returns the fewest classic enemies its first wave can bring
+    // and adds the fighting its waves bring to `load` (a random wave the mean of its pool).
     int CheckEnemyWaypoint(const File& f, const Tree& t, const std::vector<Rect>& floors,
-                           const Route& route, size_t at) {
+                           const Route& route, size_t at, double& load) {
         const Node& w = t.nodes[size_t(route.waypoints[at])];
         const Json& fields = Fields(Component(*w.obj, "Waypoint"));
         int spawn = -1;
@@ -429,20 +433,28 @@ private:
                 return 0;
             }
             candidates.insert(candidates.begin(), {m});
+            // A placed module is the whole fight: the listed waves never come.
+            candidates.resize(1);
+        }
+        for (const auto& list : candidates) {
+            double sum = 0;
+            for (const std::string& m : list)
+                sum += modules_.at(m).load;
+            if (!list.empty()) load += sum / double(list.size());
         }
 
         // The fighter waits at the point before until these enemies are beaten, so they must
-        // wake up from there and be able to walk to it.
+        // wake up from there (the point's enemies wake when the fighter comes within its
+        // distance of the point itself) and be able to walk to it.
         if (at == 0) {
             Fail(f.path, w.path, "a point before it to fight from (it starts the route)");
         } else {
             const Node& stand = t.nodes[size_t(route.waypoints[at - 1])];
             const double wake = fields.value("distanceActivateEnemies", 8.5);
-            const double d = std::hypot(stand.x - sp.x, stand.y - sp.y, stand.z - sp.z);
+            const double d = std::hypot(stand.x - w.x, stand.y - w.y, stand.z - w.z);
             if (d > wake)
                 Fail(f.path, w.path,
-                     fmt::format("its spawn point within {} of {} (it is {:.2f} away)", wake,
-                                 stand.path, d));
+                     fmt::format("to be within {} of {} (it is {:.2f} away)", wake, stand.path, d));
             if (!SharedFloor(floors, stand.x, stand.z, sp.x, sp.z))
                 Fail(f.path, w.path, "its spawn point on the same platform as " + stand.path);
         }
@@ -528,6 +540,7 @@ private:
             return Fail(f.path, name, fmt::format("at least 6 waypoints, not {}", wps.size()));
 
         int enemyPoints = 0, firstWaveClassic = 0;
+        double load = 0;
         double widest = 0;
         for (size_t i = 0; i < wps.size(); ++i) {
             const Node& w = t.nodes[size_t(wps[i])];
@@ -545,11 +558,12 @@ private:
             }
             if (type == "Enemy") {
                 ++enemyPoints;
-                firstWaveClassic += CheckEnemyWaypoint(f, t, floors, *route, i);
+                firstWaveClassic += CheckEnemyWaypoint(f, t, floors, *route, i, load);
             }
             if (type != "Finish") widest = std::max(widest, WidthUnder(floors, w));
         }
         if (enemyPoints == 0) Fail(f.path, name, "at least one Enemy waypoint");
+        loads_[f.path] = {name, load};
 
         const Node& last = t.nodes[size_t(wps.back())];
         if (WidthUnder(floors, last) <= widest)
@@ -672,6 +686,28 @@ private:
     const std::vector<File>& files_;
     Index index_;
     std::vector<std::string> errors_;
+    // Through each half of a league pack, every ordinary stage brings at least as much
+    // fighting as the one before it.
+    void CheckRisingDifficulty() {
+        for (const Pack& pack : Packs()) {
+            if (!pack.league) continue;
+            const std::pair<std::string, double>* previous = nullptr;
+            for (int index = 0; index < pack.count; ++index) {
+                if (index % (pack.count / 2) == 0) previous = nullptr;
+                if (IsBonusIndex(index)) continue;
+                const std::string path = StagePath(pack, index) + ".json";
+                const auto it = loads_.find(path);
+                if (it == loads_.end()) continue;
+                if (previous && it->second.second < previous->second)
+                    Fail(path, it->second.first,
+                         fmt::format("at least the fighting of {} before it ({:.1f}), not {:.1f}",
+                                     previous->first, previous->second, it->second.second));
+                previous = &it->second;
+            }
+        }
+    }
+
+    std::map<std::string, std::pair<std::string, double>> loads_;  // stage file: root, load
     std::map<std::string, ModuleInfo> modules_;
     bool hardHasBig_ = false;
 };

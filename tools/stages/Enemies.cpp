@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "Catalogue.h"
 
 namespace stagegen {
@@ -219,16 +221,14 @@ const std::vector<ModuleDef>& ModuleDefs() {
          2,
          {{"Big", -1.4, 1.6, true},
           {"Big", 1.4, 1.6, true},
-          {"Classic", -2.2, 0},
-          {"Classic", 0, 0, false, true},
-          {"Classic", 2.2, 0}}},
+          {"Classic", -1.2, 0},
+          {"Classic", 1.2, 0, false, true}}},
         {2,
          3,
          {{"Big", 0, 0.6},
           {"Classic", -2.2, 0.2, false, true},
           {"Classic", 2.2, 0.2, false, true, true},
-          {"Classic", -1.2, 2.2, true},
-          {"Classic", 1.2, 2.2, true}}},
+          {"Classic", 0, 2.4, true}}},
         {2,
          4,
          {{"Big", -1.5, 1.2},
@@ -267,6 +267,24 @@ std::string EnemyPath(const std::string& kind) {
 
 std::string ModulePath(int difficulty, int number) {
     return fmt::format("Resources/Modules/{} {}", kDifficulties[difficulty], number);
+}
+
+double ModuleLoad(int difficulty, int number) {
+    for (const ModuleDef& def : ModuleDefs()) {
+        if (def.difficulty != difficulty || def.number != number) continue;
+        double load = 0;
+        for (const Member& m : def.members)
+            load += std::string_view(m.kind) == "Big" ? kBigLoad : 1;
+        return load;
+    }
+    return 0;
+}
+
+double PoolLoad(int difficulty) {
+    double sum = 0;
+    for (int n = 1; n <= kModulesPerDifficulty; ++n)
+        sum += ModuleLoad(difficulty, n);
+    return sum / kModulesPerDifficulty;
 }
 
 std::vector<File> EnemyTemplates() {

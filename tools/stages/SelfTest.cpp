@@ -81,12 +81,25 @@ std::vector<Case> Cases() {
              FieldsOf(route["children"].back(), "Waypoint")["type"] = "Default";
          },
          {kStage, "Waypoint Finish 4", "type Finish"}},
-        {"a spawn point too far for its enemies to wake",
+        {"an enemy point too far for its enemies to wake",
          [](auto& f) {
-             Json& sp = At(f, kStage, FirstEnemyPoint(f, kStage) + "/Spawn Point");
-             sp["transform"]["position"][2] = 9;
+             Json& w = At(f, kStage, FirstEnemyPoint(f, kStage));
+             w["transform"]["position"][2] = w["transform"]["position"][2].get<double>() + 9;
          },
-         {kStage, "Waypoint Enemy 1", "spawn point within"}},
+         {kStage, "Waypoint Enemy 1", "to be within"}},
+        {"a stage easier than the one before it",
+         [](auto& f) {
+             const std::string later = "Resources/Stages/Classic/Stage 10.json";
+             for (Json& w : At(f, later, "Waypoints")["children"]) {
+                 Json& fields = FieldsOf(w, "Waypoint");
+                 if (fields.value("type", "") != "Enemy") continue;
+                 fields["enemyWaves"] =
+                     Json::array({{{"difficulty", "Easy"},
+                                   {"typeSelection", "Selected"},
+                                   {"selectedModule", "Resources/Modules/Easy 1"}}});
+             }
+         },
+         {"Resources/Stages/Classic/Stage 10.json", "Stage 10", "the fighting of Stage 9"}},
         {"a random wave with an empty pool",
          [](auto& f) {
              Json& m = FieldsOf(At(f, kStage, "Waypoints"), "WaypointsManager");

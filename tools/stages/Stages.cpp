@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Catalogue.h"
 #include "Rng.h"
@@ -51,7 +52,7 @@ int DrawDifficulty(Rng& rng, int score) {
     if (score <= 5) return u < 0.6 ? 0 : 1;
     if (score <= 8) return u < 0.2 ? 0 : (u < 0.8 ? 1 : 2);
     if (score <= 11) return u < 0.6 ? 1 : 2;
-    return u < 0.3 ? 1 : 2;
+    return u < 0.45 ? 1 : 2;
 }
 
 Wave DrawWave(Rng& rng, int score) {
@@ -59,20 +60,47 @@ Wave DrawWave(Rng& rng, int score) {
     return {difficulty, rng.Chance(0.3) ? rng.Range(1, kModulesPerDifficulty) : 0};
 }
 
+double Load(const EnemyPlan& e) {
+    double load = 0;
+    for (const Wave& w : e.waves)
+        load += w.module ? ModuleLoad(w.difficulty, w.module) : PoolLoad(w.difficulty);
+    return load;
+}
+
+double Load(const StagePlan& plan) {
+    double load = 0;
+    for (const EnemyPlan& e : plan.enemies)
+        load += Load(e);
+    return load;
+}
+
+// The fighting an ordinary stage should bring (see ModuleLoad): a few enemies on the first
+// level, some thirty on the hardest.
+double TargetLoad(int score) {
+    return 5 + 2.0 * score;
+}
+
+constexpr int kMostEnemyPoints = 4;
+
 StagePlan PlanOrdinary(Rng& rng, int score, bool forceOnStage) {
     StagePlan plan;
     plan.score = score;
-    const int enemyPoints = 1 + (score >= 2) + (score >= 6) + (score >= 11);
-    for (int i = 0; i < enemyPoints; ++i) {
+    // Fights are added until the stage holds its share of fighting.
+    double load = 0;
+    while (plan.enemies.empty() ||
+           (load < TargetLoad(score) && int(plan.enemies.size()) < kMostEnemyPoints)) {
         EnemyPlan e;
-        const int waves = std::clamp(1 + (score >= 4) + (score >= 9) - int(rng.Chance(0.35)), 1, 3);
+        // Two waves from the start, so the first fight already has a second group coming
+        // while the first is beaten; a third once the player knows the game.
+        const int waves = std::clamp(2 + (score >= 10) - int(score >= 1 && rng.Chance(0.35)), 1, 3);
         for (int w = 0; w < waves; ++w)
             e.waves.push_back(DrawWave(rng, score));
+        load += Load(e);
         plan.enemies.push_back(std::move(e));
     }
     if (forceOnStage || (score >= 1 && rng.Chance(0.35))) {
         // A placed module is one group, already standing there: no further waves.
-        EnemyPlan& e = plan.enemies[size_t(rng.Range(0, enemyPoints - 1))];
+        EnemyPlan& e = plan.enemies[size_t(rng.Range(0, int(plan.enemies.size()) - 1))];
         e.onStage = true;
         e.waves = {{DrawDifficulty(rng, score), rng.Range(1, kModulesPerDifficulty)}};
     }
@@ -140,7 +168,7 @@ struct Point {
 
 constexpr double kThickness = 1.6;   // platforms are slabs floating in the air
 constexpr double kFightSpacing = 6;  // standing point to enemy waypoint
-constexpr double kSpawnAhead = 1.5;  // enemy waypoint to its spawn point
+constexpr double kSpawnAhead = 4.5;  // enemy waypoint to its spawn point
 constexpr double kFinishWidth = 12;
 constexpr double kFinishLength = 17;
 constexpr double kHelicopterHeight = 33;  // the helicopter flies down this far to land
@@ -175,7 +203,7 @@ public:
 
     void Arena(const std::vector<const EnemyPlan*>& group, bool gap, bool bonus) {
         const double n = double(group.size());
-        const double length = bonus ? 24 : 7.5 + kFightSpacing * n;
+        const double length = bonus ? 24 : 6 + kSpawnAhead + kFightSpacing * n;
         const double width = bonus ? 10 : rng_.Tenth(8.2, 9);
         const Piece& p = Connect(length, width, gap);
         const double x = p.x, top = p.top;
@@ -582,6 +610,36 @@ std::vector<File> HostageTemplates() {
     };
 }
 
+// ---- Choosing among drafts -------------------------------------------------------------------
+
+constexpr int kHalf = 11;           // stages in each half of a league pack
+constexpr int kDrafts = 48;         // plans drawn for a stage of a league pack
+constexpr double kLeastRise = 0.5;  // more fighting than the stage before, if only a little
+
+uint64_t DraftSeed(size_t packIndex, int index, int draft) {
+    return 0x5EED0000ull + packIndex * 1000 + uint64_t(index) + uint64_t(draft) * 0x100000ull;
+}
+
+// The seed of a stage. Through each half of a league pack the fights must grow: of several
+// drafts, the one nearest its share of fighting among those that ask more than the stage
+// before (`previousLoad`; below 0 for a stage outside that rule). Without a draft heavy
+// enough, the heaviest: the checks then name the stage.
+uint64_t ChooseSeed(const Pack& pack, int packIndex, int index, double previousLoad) {
+    if (previousLoad < 0) return DraftSeed(size_t(packIndex), index, 0);
+    std::optional<int> best, heaviest;
+    double bestMiss = 0, heaviestLoad = 0;
+    for (int draft = 0; draft < kDrafts; ++draft) {
+        Rng rng(DraftSeed(size_t(packIndex), index, draft));
+        const StagePlan plan = PlanFor(pack, packIndex, index, rng);
+        const double load = Load(plan);
+        const double miss = std::abs(load - TargetLoad(plan.score));
+        if (load >= previousLoad + kLeastRise && (!best || miss < bestMiss))
+            best = draft, bestMiss = miss;
+        if (!heaviest || load > heaviestLoad) heaviest = draft, heaviestLoad = load;
+    }
+    return DraftSeed(size_t(packIndex), index, best.value_or(*heaviest));
+}
+
 }  // namespace
 
 std::vector<File> Stages() {
@@ -589,10 +647,15 @@ std::vector<File> Stages() {
     const auto& packs = Packs();
     for (size_t pi = 0; pi < packs.size(); ++pi) {
         const Pack& pack = packs[pi];
+        double previousLoad = 0;
         for (int index = 0; index < pack.count; ++index) {
-            // One fixed seed per stage: regenerating one pack never reshuffles another.
-            Rng rng(0x5EED0000ull + pi * 1000 + uint64_t(index));
+            if (index % kHalf == 0) previousLoad = 0;
+            const bool rising = pack.league && !IsBonusIndex(index);
+            // Fixed seeds per stage: regenerating one pack never reshuffles another.
+            const uint64_t seed = ChooseSeed(pack, int(pi), index, rising ? previousLoad : -1);
+            Rng rng(seed);
             const StagePlan plan = PlanFor(pack, int(pi), index, rng);
+            if (rising) previousLoad = Load(plan);
             const Layout layout = Lay(plan, rng);
             const std::string path = StagePath(pack, index);
             StageWriter writer(layout, plan, pack.look);
