@@ -88,9 +88,14 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::Render() {
     if (!backend_->drawsPixels() || !drawing_) {
-        // Nothing is drawn, but the interface still builds its list every frame as it would.
+        // Nothing is drawn: the interface is laid out as it would be, its list left empty.
         frame_.ui.Clear();
-        FillInterface();
+        if (uiLayout_) {
+            uiLayout_();
+            submitted_.Clear();
+        } else {
+            FillInterface();
+        }
         if (!backend_->drawsPixels()) backend_->Draw(frame_, stats_);
         return;
     }

@@ -8,7 +8,9 @@
 //   SetUIProvider(fill)  `fill` is called during the render phase, every frame, to fill the
 //                        frame's list (the interface toolkit registers itself once)
 //   SubmitUI(list)       appends a list to the next frame drawn (one-off overlays, tests)
-// Both may be used; submitted lists land on top of the provider's.
+// Both may be used; submitted lists land on top of the provider's. A frame that draws nothing
+// (headless, or skipped before a screenshot) calls the interface's layout hook instead of its
+// provider, when it has one: the interface stays laid out without building unseen geometry.
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,8 @@ public:
     // ---- the interface ------------------------------------------------------------------
     using UIProvider = std::function<void(DrawList2D& list)>;
     void SetUIProvider(UIProvider provider) { uiProvider_ = std::move(provider); }
+    using UILayout = std::function<void()>;
+    void SetUILayout(UILayout layout) { uiLayout_ = std::move(layout); }
     void SubmitUI(const DrawList2D& list);
 
     // ---- frames -------------------------------------------------------------------------
@@ -72,6 +76,7 @@ private:
     FramePacket frame_;
     RenderStats stats_;
     UIProvider uiProvider_;
+    UILayout uiLayout_;
     DrawList2D submitted_;
     bool drawing_ = true;
     bool frameDrawn_ = false;

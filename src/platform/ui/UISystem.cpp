@@ -41,8 +41,9 @@ void SyncTransform(const ElementFrame& f) {
         t.SetLocalPosition({f.localPosition, p.z});
 }
 
-void DrawCanvases(DrawList2D& out) {
-    UIMeshWriter writer(out);
+// Every canvas in draw order: each element's transform is kept on its laid-out place and, with
+// a `writer`, what shows is drawn.
+void WalkCanvases(UIMeshWriter* writer) {
     const glm::vec2 screen(float(std::max(Screen::width, 1)), float(std::max(Screen::height, 1)));
     for (Canvas* layer : Canvas::DrawOrder()) {
         Canvas* root = layer->rootCanvas();
@@ -56,19 +57,26 @@ void DrawCanvases(DrawList2D& out) {
             onScreen ? Affine2D{glm::mat2(s, 0, 0, -s), screen * 0.5f} : Affine2D{};
         const UIRect visible =
             onScreen ? UIRect{0, 0, screen.x, screen.y} : UIRect{-1e30f, -1e30f, 2e30f, 2e30f};
-        writer.BeginLayer(onScreen, toOut, onScreen ? glm::mat4(1) : root->CanvasToWorld(), visible,
-                          s, root->pixelPerfect);
+        if (writer)
+            writer->BeginLayer(onScreen, toOut, onScreen ? glm::mat4(1) : root->CanvasToWorld(),
+                               visible, s, root->pixelPerfect);
         WalkLayer(*start, [&](const ElementFrame& f) {
             if (f.rect && f.object != root->gameObject()) SyncTransform(f);
             // Alpha multiplies down, so nothing below a transparent element shows.
             if (f.groups.alpha <= 0) return false;
-            if (Graphic* g = f.rect ? f.rect->graphic() : nullptr) {
-                writer.BeginElement(f);
-                if (writer.Visible(g->DrawBounds(f.localRect))) g->Populate(writer, f.localRect);
+            Graphic* g = f.rect ? f.rect->graphic() : nullptr;
+            if (writer && g) {
+                writer->BeginElement(f);
+                if (writer->Visible(g->DrawBounds(f.localRect))) g->Populate(*writer, f.localRect);
             }
             return true;
         });
     }
+}
+
+void DrawCanvases(DrawList2D& out) {
+    UIMeshWriter writer(out);
+    WalkCanvases(&writer);
 }
 
 }  // namespace
@@ -87,8 +95,10 @@ UISystem::UISystem() {
 }
 
 UISystem::~UISystem() {
-    if (RenderSystem* render = RenderSystem::Find(); render && render == handedTo_)
+    if (RenderSystem* render = RenderSystem::Find(); render && render == handedTo_) {
         render->SetUIProvider(nullptr);
+        render->SetUILayout(nullptr);
+    }
     if (instance_ == this) instance_ = nullptr;
 }
 
@@ -145,6 +155,11 @@ void UISystem::BuildDrawList(DrawList2D& out) {
     }
 }
 
+void UISystem::LayOut() {
+    Canvas::ForceUpdateCanvases();
+    WalkCanvases(nullptr);
+}
+
 void UISystem::Render() {
     if (!HandOver()) BuildDrawList(drawList_);
 }
@@ -164,6 +179,9 @@ bool UISystem::HandOver() {
     if (handedTo_ != render) {
         render->SetUIProvider([](DrawList2D& list) {
             if (UISystem::instance()) BuildDrawList(list);
+        });
+        render->SetUILayout([] {
+            if (UISystem::instance()) LayOut();
         });
         handedTo_ = render;
     }

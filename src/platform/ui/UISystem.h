@@ -52,6 +52,9 @@ public:
 
     // Fits and lays out every canvas and draws them all into `out`, in draw order.
     static void BuildDrawList(DrawList2D& out);
+    // The same without drawing: for frames that show nothing, whose presses and positions
+    // still follow the layout.
+    static void LayOut();
 
 private:
     PointerFrame ReadPointer();
