@@ -4,27 +4,24 @@
 // (a stage where nobody gets near is a walk-over). Goal: every stage won, none a walk-over.
 //
 // Each stage is played in a fresh engine with its progress preset so that the game itself
-// chooses the stage: the campaign's counter for a bonus stage (position 6 of a league), a
-// counter past the campaign with the stored choice for an ordinary one, and the override for
-// the fifth pack. The table checks that the game loaded the stage that was asked for.
+// chooses it (StageChoice.h); a row says so when the game loaded another stage.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
 #include "combat/Fighter.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
-#include "level/StageManager.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/SceneManager.h"
@@ -37,56 +34,11 @@
 namespace br {
 namespace {
 
-constexpr int kLeaguePacks = 3;
-constexpr int kStagesPerLeaguePack = 22;
-constexpr int kOverrideStages = 5;
-constexpr int kLeagueSize = 11;
-constexpr int kCampaign = 44;  // stage counters of the campaign; later ones choose freely
 constexpr double kWalkOverMetres = 4.5;
-constexpr double kPatience =
-    900;  // game seconds before a level counts as stuck (the stress stage is long)
+// Game seconds before a level counts as stuck (the stress stage is long).
+constexpr double kPatience = 900;
 
-struct Choice {
-    int pack = 0;
-    int index = 0;  // in the pack
-    bool bonus = false;
-};
-
-// The progress that makes the game choose `choice`: see User::InitLevels.
-void PresetProgress(const Choice& choice) {
-    if (choice.pack == kLeaguePacks) {
-        Prefs::SetInt("overrideStage", choice.index + 1);
-        return;
-    }
-    const auto league = [](int counter) { return counter / kLeagueSize % kLeaguePacks; };
-    const auto half = [](int counter) { return counter / (2 * kLeagueSize) % 2; };
-    if (choice.bonus) {
-        // Position 6 of a league of the right pack and the right half of the pack.
-        const int wantedHalf = choice.index / kLeagueSize;
-        for (int counter = 5;; counter += kLeagueSize) {
-            if (league(counter) == choice.pack && half(counter) == wantedHalf) {
-                Prefs::SetInt("Stage", counter);
-                return;
-            }
-        }
-    }
-    // Past the campaign any ordinary stage of the league's pack may come; the stored choice is
-    // a position in the list of ordinary stages (the pack without its two bonus stages).
-    int counter = kCampaign;  // the first position of a league
-    while (league(counter) != choice.pack)
-        counter += kLeagueSize;
-    Prefs::SetInt("Stage", counter);
-    const int position = choice.index - (choice.index > 5) - (choice.index > 16);
-    Prefs::SetInt("lastLevelNumber", position);
-}
-
-void ForgetSessionCounters() {
-    User::temporalGameStartedCount = 0;
-    User::temporalGameFinishedCount = 0;
-    StageManager::savedLastLevelPassed = -1;
-    StageManager::temporalLastLevelPassed = -1;
-    StageManager::temporalLastStagePath.clear();
-}
+using bench::StageChoice;
 
 struct Row {
     std::string stage;
@@ -107,8 +59,8 @@ float NearestEnemy(const User& user) {
     return nearest;
 }
 
-Row Play(const Choice& choice) {
-    ForgetSessionCounters();
+Row Play(const StageChoice& choice) {
+    bench::ForgetSessionCounters();
     EngineOptions options;
     options.seed = 7;
     Engine engine(options);
@@ -120,7 +72,7 @@ Row Play(const Choice& choice) {
     PhysicsWorld::Install(engine);
     AudioSystem::Install(engine, {.kind = AudioOutput::Kind::Auto});
     Haptics::Install(engine);
-    PresetProgress(choice);
+    bench::PresetProgress(choice);
     if (!engine.scenes().LoadNow(SceneManager::BuildIndexOf("Game")))
         return {.result = "the game scene did not load"};
     engine.Step();
@@ -128,11 +80,8 @@ Row Play(const Choice& choice) {
     if (!user || !user->stageManager) return {.result = "no game manager"};
 
     Row row;
-    const StageManager& stages = *user->stageManager;
-    row.stage = StageManager::ResourceName(stages.currentStageData.path);
-    if (stages.currentPackID != choice.pack ||
-        stages.currentStageData.stageNumber != choice.index + 1)
-        return {.stage = row.stage, .result = "a different stage loaded"};
+    row.stage = choice.label;
+    if (!bench::LoadedAsChosen(choice)) return {.stage = row.stage, .result = "another stage"};
 
     AutoPlayer& player =
         AutoPlayer::Install(engine, {.stuckSeconds = float(kPatience), .printLevels = false});
@@ -150,24 +99,20 @@ Row Play(const Choice& choice) {
 void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    std::vector<Choice> choices;
-    for (int pack = 0; pack < kLeaguePacks; ++pack)
-        for (int index = 0; index < kStagesPerLeaguePack; ++index)
-            choices.push_back({pack, index, index == 5 || index == 16});
-    for (int index = 0; index < kOverrideStages; ++index)
-        choices.push_back({kLeaguePacks, index, false});
+    const std::vector<StageChoice> choices = bench::EveryStage();
+    if (choices.empty()) return state.SkipWithError("the stage catalogue did not load");
 
     int wins = 0, losses = 0, revived = 0, walkOvers = 0;
     double gameSeconds = 0;
     for (auto _ : state) {
-        fmt::print("\n{:<26} {:<6} {:<7} {:>7} {:>6} {:>9}\n", "stage", "result", "revived",
+        fmt::print("\n{:<20} {:<6} {:<7} {:>7} {:>6} {:>9}\n", "stage", "result", "revived",
                    "game s", "kills", "closest m");
-        for (const Choice& choice : choices) {
+        for (const StageChoice& choice : choices) {
             const Row row = Play(choice);
             // Enemies start some ten metres off and strike from two: a stage where none came
             // half way never threatened the fighter.
             const bool walkOver = row.result == "win" && row.closest > kWalkOverMetres;
-            fmt::print("{:<26} {:<6} {:<7} {:>7.1f} {:>6} {:>9.1f}{}\n", row.stage, row.result,
+            fmt::print("{:<20} {:<6} {:<7} {:>7.1f} {:>6} {:>9.1f}{}\n", row.stage, row.result,
                        row.revived ? "yes" : "", row.seconds, row.kills, row.closest,
                        walkOver ? "  walk-over" : "");
             std::fflush(stdout);
