@@ -11,9 +11,15 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// The shapes are authored at twice the detail they are made with: a phone shows a blob a few
+// hundred pixels tall at most, and a scene of thirty of them must stay cheap to draw.
+constexpr int kDetailDivisor = 2;
+
 // A grid of (rings + 1) x (segments + 1) vertices, closed around its segments, turned into
 // triangles; `at(v, u)` gives the position for v in 0..1 (pole to pole) and u in 0..1 (around).
 Geometry Grid(int rings, int segments, const std::function<glm::vec3(float, float)>& at) {
+    rings = std::max(std::min(rings, 2), (rings + kDetailDivisor - 1) / kDetailDivisor);
+    segments = std::max(std::min(segments, 6), (segments + kDetailDivisor - 1) / kDetailDivisor);
     Geometry g;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j)
