@@ -23,13 +23,25 @@ void Transform::Invalidate() {
         c->Invalidate();
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+// The world matrix, rotation and scale are worked out together, from the parent's, when
+// something in the chain has moved; until then every read is a copy.
+void Transform::UpdateWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                            glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
+    dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) UpdateWorld();
     return world_;
 }
 
@@ -56,13 +68,15 @@ glm::vec3 Transform::position() const {
     return glm::vec3(localToWorldMatrix()[3]);
 }
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (dirty_) UpdateWorld();
+    return worldRotation_;
 }
 glm::vec3 Transform::eulerAngles() const {
     return EulerAngles(rotation());
 }
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (dirty_) UpdateWorld();
+    return worldScale_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {

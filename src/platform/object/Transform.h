@@ -81,7 +81,10 @@ private:
     glm::vec3 localScale_{1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    void UpdateWorld() const;
     mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1};
     mutable bool dirty_ = true;
 };
 

@@ -180,16 +180,25 @@ bool Canvas::ScreenToCanvas(glm::vec2 screenPoint, glm::vec2& canvasPoint) const
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
-    std::vector<Canvas*> layers;
+    // Each layer's rank is looked up once: finding a root canvas walks up the hierarchy.
+    struct Layer {
+        Canvas* canvas;
+        int rank;
+    };
+    std::vector<Layer> ranked;
     for (Canvas* c : enabledCanvases())
-        if (c->isRootCanvas() || c->overrideSorting) layers.push_back(c);
-    std::stable_sort(layers.begin(), layers.end(), [](const Canvas* a, const Canvas* b) {
-        const int ra = ModeRank(a->rootCanvas()->renderMode);
-        const int rb = ModeRank(b->rootCanvas()->renderMode);
-        if (ra != rb) return ra < rb;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->cameOn_ < b->cameOn_;
+        if (c->isRootCanvas() || c->overrideSorting)
+            ranked.push_back({c, ModeRank(c->rootCanvas()->renderMode)});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Layer& a, const Layer& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.canvas->cameOn_ < b.canvas->cameOn_;
     });
+    std::vector<Canvas*> layers;
+    layers.reserve(ranked.size());
+    for (const Layer& l : ranked)
+        layers.push_back(l.canvas);
     return layers;
 }
 
