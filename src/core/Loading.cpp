@@ -77,6 +77,10 @@ Routine Loading::HoldForConsent() {
     load_->allowSceneActivation = true;
 }
 
+bool Loading::switchAllowed() const {
+    return load_ && load_->allowSceneActivation && !load_->isDone();
+}
+
 void Loading::ShowGDPR() {
     waitForGdpr = true;
     // Too late for the loading steps to see it: the switch was allowed but has not happened.

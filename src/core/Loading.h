@@ -36,6 +36,8 @@ public:
     void ShowGDPR();
     void AgreeGDPR();
     void GDPRLinks();
+    // The game scene is loaded and allowed in: it comes in at the start of the next frame.
+    bool switchAllowed() const;
 
 private:
     Routine LoadGame();

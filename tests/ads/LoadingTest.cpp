@@ -84,22 +84,14 @@ TEST(LoadingScene, TheConsentPanelHoldsTheGameUntilThePlayerAgrees) {
 }
 
 TEST(LoadingScene, AConsentPanelAskedForAtTheLastMomentStillHoldsTheSwitch) {
-    // How many frames the game scene takes to come in when nothing holds it; the switch is
-    // allowed one frame before.
-    int frames = 0;
-    {
-        AdsWorld ads(NeverInitialises());
-        ads.world.LoadScene("Loading");
-        while (ActiveScene() != "Game" && frames < 1200) {
-            ads.world.Step();
-            ++frames;
-        }
-    }
+    // The frame after the switch is allowed, the game scene would come in.
     AdsWorld ads(NeverInitialises());
     ads.world.LoadScene("Loading");
-    ads.world.Step(frames - 1);
+    Loading* loading = FindObjectOfType<Loading>();
+    ASSERT_TRUE(loading);
+    ASSERT_TRUE(ads.StepUntil([&] { return loading->switchAllowed(); }, 20));
     ASSERT_EQ(ActiveScene(), "Loading");
-    FindObjectOfType<Loading>()->ShowGDPR();
+    loading->ShowGDPR();
     ads.world.StepSeconds(5);
     EXPECT_EQ(ActiveScene(), "Loading");
     ASSERT_TRUE(ads.Press("Agree Button"));
