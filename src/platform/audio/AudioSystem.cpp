@@ -173,7 +173,7 @@ bool AudioSystem::IsPlaying(const AudioSource& owner) const {
     });
 }
 
-void AudioSystem::Apply(const Voice& voice) const {
+void AudioSystem::Apply(Voice& voice) const {
     const AudioSource& s = *voice.owner;
     float gain = s.volume() * voice.volumeScale;
     float pitch = s.pitch;
@@ -181,15 +181,32 @@ void AudioSystem::Apply(const Voice& voice) const {
         gain *= s.mixer->GroupGain(s.mixerGroup);
         pitch *= s.mixer->GroupPitch(s.mixerGroup);
     }
-    alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
-    alSourcef(voice.source, AL_PITCH, std::max(pitch, 0.0f));
-    alSourcei(voice.source, AL_LOOPING, !voice.oneShot && s.loop ? AL_TRUE : AL_FALSE);
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, s.spatial ? AL_FALSE : AL_TRUE);
-    const glm::vec3 at = s.spatial ? ToAl(s.transform()->position()) : glm::vec3(0);
-    alSource3f(voice.source, AL_POSITION, at.x, at.y, at.z);
-    alSourcef(voice.source, AL_ROLLOFF_FACTOR, s.spatial ? 1.0f : 0.0f);
-    alSourcef(voice.source, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.01f));
-    alSourcef(voice.source, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
+    SourceValues now;
+    now.gain = std::clamp(gain, 0.0f, 1.0f);
+    now.pitch = std::max(pitch, 0.0f);
+    now.looping = !voice.oneShot && s.loop;
+    now.relative = !s.spatial;
+    now.position = s.spatial ? ToAl(s.transform()->position()) : glm::vec3(0);
+    now.rolloff = s.spatial ? 1.0f : 0.0f;
+    now.referenceDistance = std::max(s.minDistance, 0.01f);
+    now.maxDistance = std::max(s.maxDistance, s.minDistance);
+
+    const std::optional<SourceValues>& was = voice.sent;
+    const unsigned id = voice.source;
+    if (!was || was->gain != now.gain) alSourcef(id, AL_GAIN, now.gain);
+    if (!was || was->pitch != now.pitch) alSourcef(id, AL_PITCH, now.pitch);
+    if (!was || was->looping != now.looping)
+        alSourcei(id, AL_LOOPING, now.looping ? AL_TRUE : AL_FALSE);
+    if (!was || was->relative != now.relative)
+        alSourcei(id, AL_SOURCE_RELATIVE, now.relative ? AL_TRUE : AL_FALSE);
+    if (!was || was->position != now.position)
+        alSource3f(id, AL_POSITION, now.position.x, now.position.y, now.position.z);
+    if (!was || was->rolloff != now.rolloff) alSourcef(id, AL_ROLLOFF_FACTOR, now.rolloff);
+    if (!was || was->referenceDistance != now.referenceDistance)
+        alSourcef(id, AL_REFERENCE_DISTANCE, now.referenceDistance);
+    if (!was || was->maxDistance != now.maxDistance)
+        alSourcef(id, AL_MAX_DISTANCE, now.maxDistance);
+    voice.sent = now;
 }
 
 void AudioSystem::ApplyListener() {

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/app/EngineSystem.h"
 #include "platform/audio/AudioOutput.h"
@@ -59,6 +62,14 @@ public:
 
 private:
     friend class AudioSource;
+    // What was last handed to an OpenAL source: each call takes the device's lock, so a
+    // value that has not changed is not sent again.
+    struct SourceValues {
+        float gain = 0, pitch = 0;
+        bool looping = false, relative = false;
+        glm::vec3 position{0};
+        float rolloff = 0, referenceDistance = 0, maxDistance = 0;
+    };
     struct Voice {
         unsigned source = 0;  // the OpenAL source
         AudioSource* owner = nullptr;
@@ -67,6 +78,7 @@ private:
         bool oneShot = false;
         bool paused = false;  // by its owner
         uint64_t started = 0;
+        std::optional<SourceValues> sent;  // none since the voice was taken
     };
 
     void Play(AudioSource& owner, const std::shared_ptr<AudioClip>& clip, float volumeScale,
@@ -77,7 +89,7 @@ private:
 
     Voice* TakeVoice(bool oneShot);
     void Release(Voice& voice);
-    void Apply(const Voice& voice) const;
+    void Apply(Voice& voice) const;
     void ApplyListener();
     void ReapFinished();
 
