@@ -234,17 +234,15 @@ btTransform PhysicsScene::ShapeWorldPose(const Collider& c) const {
 
 btTransform PhysicsScene::BodyLocalPose(const Collider& c, const Rigidbody& body) const {
     // Built from the local values between the two, not from world matrices, so that it comes
-    // out bit for bit the same however the body moves.
-    glm::mat4 relative(1);
+    // out bit for bit the same however the body moves. The centre is carried up the chain
+    // point by point: every sync asks this of every part of every body.
+    glm::vec3 position = c.localCenter();
     glm::quat rotation(1, 0, 0, 0);
     for (const Transform* t = c.transform(); t != body.transform(); t = t->parent()) {
-        relative = glm::translate(glm::mat4(1), t->localPosition()) *
-                   glm::mat4_cast(t->localRotation()) * glm::scale(glm::mat4(1), t->localScale()) *
-                   relative;
+        position = t->localPosition() + t->localRotation() * (t->localScale() * position);
         rotation = t->localRotation() * rotation;
     }
-    relative = glm::scale(glm::mat4(1), body.transform()->lossyScale()) * relative;
-    glm::vec3 position = glm::vec3(relative * glm::vec4(c.localCenter(), 1));
+    position = body.transform()->lossyScale() * position;
     return ToBt(position, glm::normalize(rotation));
 }
 
