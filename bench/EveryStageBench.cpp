@@ -11,24 +11,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "GameEngine.h"
 #include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
 #include "combat/Fighter.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Find.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -61,21 +55,12 @@ float NearestEnemy(const User& user) {
 
 Row Play(const StageChoice& choice) {
     bench::ForgetSessionCounters();
-    EngineOptions options;
-    options.seed = 7;
-    Engine engine(options);
-    RegisterRenderLoaders(engine.assets());
-    AudioClip::RegisterLoader(engine.assets());
-    if (auto booted = engine.Boot(); !booted) return {.result = "no boot: " + booted.error()};
-    InputSystem::Install(engine);
-    UISystem::Install(engine);
-    PhysicsWorld::Install(engine);
-    AudioSystem::Install(engine, {.kind = AudioOutput::Kind::Auto});
-    Haptics::Install(engine);
-    bench::PresetProgress(choice);
-    if (!engine.scenes().LoadNow(SceneManager::BuildIndexOf("Game")))
-        return {.result = "the game scene did not load"};
-    engine.Step();
+    auto started = bench::StartGameScene({.seed = 7}, [&](Engine&) {
+        bench::PresetProgress(choice);
+        return true;
+    });
+    if (!started) return {.stage = choice.label, .result = "the game scene did not start"};
+    Engine& engine = *started;
     User* user = User::instance;
     if (!user || !user->stageManager) return {.result = "no game manager"};
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "FrameBudget.h"
+#include "GameEngine.h"
 #include "core/User.h"
 #include "enemies/BlobPrison.h"
 #include "enemies/Enemy.h"
@@ -21,18 +22,11 @@
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Find.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UISystem.h"
 
 namespace br {
 namespace {
@@ -41,21 +35,7 @@ namespace {
 constexpr int kStressStage = 5;
 
 std::unique_ptr<Engine> StartGame(const std::filesystem::path& dataDir = {}) {
-    EngineOptions options;
-    options.dataDir = dataDir;
-    options.seed = 7;
-    auto engine = std::make_unique<Engine>(options);
-    RegisterRenderLoaders(engine->assets());
-    AudioClip::RegisterLoader(engine->assets());
-    if (auto booted = engine->Boot(); !booted) return nullptr;
-    InputSystem::Install(*engine);
-    UISystem::Install(*engine);
-    PhysicsWorld::Install(*engine);
-    AudioSystem::Install(*engine, {.kind = AudioOutput::Kind::Auto});
-    Haptics::Install(*engine);
-    if (!engine->scenes().LoadNow(SceneManager::BuildIndexOf("Game"))) return nullptr;
-    engine->Step();
-    return engine;
+    return bench::StartGameScene({.dataDir = dataDir, .seed = 7});
 }
 
 void BM_RestartToFirstFrame(benchmark::State& state) {

@@ -13,22 +13,16 @@
 #include <chrono>
 #include <memory>
 
+#include "GameEngine.h"
 #include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
 #include "core/User.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GLBackend.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Reachability.h"
-#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -41,21 +35,14 @@ using bench::StageChoice;
 // when the game did not load that stage.
 std::unique_ptr<Engine> StartGame(const StageChoice& choice) {
     bench::ForgetSessionCounters();
-    auto engine = std::make_unique<Engine>(EngineOptions{.seed = 7});
-    RegisterRenderLoaders(engine->assets());
-    AudioClip::RegisterLoader(engine->assets());
-    if (!engine->Boot()) return nullptr;
-    InputSystem::Install(*engine);
-    UISystem::Install(*engine);
-    PhysicsWorld::Install(*engine);
-    AudioSystem::Install(*engine, {.kind = AudioOutput::Kind::Auto});
-    Haptics::Install(*engine);
-    auto gl = GLBackend::Create({});
-    if (!gl) return nullptr;
-    engine->AddSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
-    bench::PresetProgress(choice);
-    if (!engine->scenes().LoadNow(SceneManager::BuildIndexOf("Game"))) return nullptr;
-    engine->Step();
+    auto engine = bench::StartGameScene({.seed = 7}, [&](Engine& e) {
+        auto gl = GLBackend::Create({});
+        if (!gl) return false;
+        e.AddSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
+        bench::PresetProgress(choice);
+        return true;
+    });
+    if (!engine) return nullptr;
     return bench::LoadedAsChosen(choice) ? std::move(engine) : nullptr;
 }
 
