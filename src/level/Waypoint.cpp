@@ -140,6 +140,11 @@ void Waypoint::Start() {
     }
     WaypointsManager::instance->enemyDead.SubscribeFor(
         this, [this](Waypoint* waypoint, Enemy* enemy) { CheckEndWave(enemy, waypoint); });
+    // A point whose first wave could not be made has nobody whose death would end it: it
+    // looks at its waves when the fighter heads for it, so the route's count stays in order.
+    WaypointsManager::instance->OnWaypointTrigger.SubscribeFor(this, [this](Waypoint* target) {
+        if (target == this && enemiesList.empty()) CheckEndWave(nullptr, this);
+    });
 }
 
 void Waypoint::OnDisable() {
@@ -232,6 +237,9 @@ void Waypoint::CheckEndWave(Enemy* enemy, Waypoint* waypoint) {
                                    waveSpawning = Tween();
                                    SpawnWave(numberWave);
                                    KeepWaveEnemies();
+                                   // A wave that could not be made leaves nobody to die:
+                                   // the point goes on to its next wave or ends now.
+                                   if (enemiesList.empty()) CheckEndWave(nullptr, this);
                                },
                                true)
                                .SetLink(this);
@@ -247,12 +255,15 @@ void Waypoint::CheckEndWave(Enemy* enemy, Waypoint* waypoint) {
 
 void Waypoint::KeepWaveEnemies() {
     if (!currentModule) return;
-    for (Transform* child : currentModule->transform()->children())
-        if (Enemy* enemy = child->gameObject()->GetComponent<Enemy>())
-            if (!enemy->dead) {
-                enemiesList.emplace_back(enemy);
-                if (Level::instance) Level::instance->AddEnemyToLevelList(*enemy);
-            }
+    for (Transform* child : currentModule->transform()->children()) {
+        Enemy* enemy = child->gameObject()->GetComponent<Enemy>();
+        // After a wave that could not be made the module is still the last one, listed already.
+        if (!enemy || enemy->dead ||
+            std::find(enemiesList.begin(), enemiesList.end(), enemy) != enemiesList.end())
+            continue;
+        enemiesList.emplace_back(enemy);
+        if (Level::instance) Level::instance->AddEnemyToLevelList(*enemy);
+    }
 }
 
 // ---- saved arrangements ---------------------------------------------------------------------

@@ -342,6 +342,7 @@ TEST_F(RouteTest, TheNextWaveComesHalfARealSecondAfterTheSecondDeath) {
     EXPECT_TRUE(fight->endWaves);
     EXPECT_TRUE(fight->enemiesList.empty());
     EXPECT_EQ(route->numberEnemyWaypoint, 1);
+    EXPECT_FLOAT_EQ(level->currentLevelProgress, 1) << "both waves make up the whole progress";
     Kill(second[1]);
     EXPECT_EQ(route->numberEnemyWaypoint, 1) << "a repeated death ends nothing more";
 }
@@ -363,6 +364,44 @@ TEST_F(RouteTest, ADeathWhileTheNextWaveIsPendingSpawnsItOnce) {
     Kill(second[1]);
     EXPECT_TRUE(fight->endWaves);
     EXPECT_EQ(route->numberEnemyWaypoint, 1);
+}
+
+// Waves drawn from an empty pool cannot be made: the point fights the waves it has and ends.
+TEST_F(RouteTest, APointWhoseRemainingWavesCannotSpawnEndsItsWaves) {
+    WaypointsManager* route = Load("Lost Waves");
+    ASSERT_EQ(route->waypointsEnemies.size(), 3u);
+    Waypoint* lastLost = route->waypointsEnemies[0].get();   // Trio, then a wave never made
+    Waypoint* firstLost = route->waypointsEnemies[1].get();  // a wave never made, then Pair
+    Waypoint* allLost = route->waypointsEnemies[2].get();    // nothing but a wave never made
+    user->gameIsRunning = true;
+    route->GetNextWaypoint();
+    world.Step(5);
+    ASSERT_EQ(walker->target.get(), lastLost);
+
+    for (Enemy* e : EnemiesOf(lastLost->currentModule.get()))
+        Kill(e);  // all three down before the next wave is due
+    EXPECT_FALSE(lastLost->endWaves) << "a wave is still to come";
+    world.StepSeconds(0.6);
+    EXPECT_TRUE(log.Has("the route has no Medium modules for a random wave"));
+    EXPECT_TRUE(lastLost->endWaves) << "nobody is left whose death would end the point";
+    EXPECT_EQ(route->numberEnemyWaypoint, 1);
+
+    ASSERT_TRUE(world.StepUntil([&] { return walker->target.get() == firstLost; }, 2));
+    EXPECT_FALSE(firstLost->endWaves) << "its second wave is still to come";
+    EXPECT_EQ(route->GetCurrentEnemyWaypoint(), firstLost) << "the points end in route order";
+    world.StepSeconds(0.6);
+    auto pair = EnemiesOf(firstLost->currentModule.get());
+    ASSERT_EQ(pair.size(), 2u) << "the wave after the lost one comes as the fighter heads there";
+    Kill(pair[0]);
+    EXPECT_FALSE(firstLost->endWaves);
+    Kill(pair[1]);
+    EXPECT_TRUE(firstLost->endWaves);
+
+    ASSERT_TRUE(world.StepUntil([&] { return walker->target.get() == allLost; }, 2));
+    EXPECT_TRUE(allLost->endWaves) << "a point with no wave to fight ends as the fighter comes";
+    EXPECT_EQ(route->numberEnemyWaypoint, 3);
+    world.StepSeconds(1);
+    EXPECT_EQ(walker->arrivals.size(), route->waypoints.size()) << "the walk reaches the end";
 }
 
 TEST_F(RouteTest, DisablingAPointDropsItsPendingWave) {
