@@ -29,6 +29,7 @@
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
 #include "progression/UIReviveScreen.h"
+#include "ui/UIHome.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -71,6 +72,11 @@ Transform* FindDeep(Transform* under, std::string_view name) {
         if (Transform* found = FindDeep(child, name)) return found;
     }
     return nullptr;
+}
+
+bool PauseScreenOpen() {
+    const UIManager* ui = UIManager::instance;
+    return ui && ui->homeScreen && ui->homeScreen->gameObject()->activeInHierarchy();
 }
 
 Rigidbody* BodyAbove(Transform* t) {
@@ -263,6 +269,9 @@ Routine Hostage::Ragdoll(std::function<void()> onComplete) {
                           .SetLink(this);
     // Real time: the slow motion above must not hold the offer back.
     co_await Wait::RealSeconds(0.8f);
+    // The pause screen holds the game (and leaves it running): the offer waits until that
+    // screen is gone, so the two never stack.
+    co_await Wait::Until([] { return !PauseScreenOpen(); });
     if (User::instance) User::instance->ShowRevive(nullptr);
     if (onComplete) onComplete();
 }

@@ -28,12 +28,16 @@
 #include "platform/object/Register.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
+#include "progression/UIReviveScreen.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
+#include "ui/UIHome.h"
+#include "ui/UIManager.h"
 
 namespace br {
 
@@ -190,6 +194,69 @@ TEST_F(HostageGame, AStruckHostageDiesAndTheReviveBringsItBackSaved) {
     EXPECT_NEAR(h->rewardUI->transform()->localScale().x, 1, 1e-3) << "its reward badge shows";
     EXPECT_FALSE(fight->isHostagesFree) << "the other one is still held";
     EXPECT_FALSE(other->isSaved);
+}
+
+TEST_F(HostageGame, TheOfferAfterADeathUnderPauseWaitsForTheResume) {
+    Hostage* h = Imprison("Male");
+    ASSERT_TRUE(h);
+    User& user = *User::instance;
+    UIManager* ui = UIManager::instance;
+    ASSERT_TRUE(ui && ui->homeScreen && ui->reviveScreen);
+    user.RunGame();
+    world.Step();
+    auto open = [](const auto& screen) { return screen->gameObject()->activeSelf(); };
+
+    Strike(*h);
+    world.StepSeconds(0.2);
+    ui->homeScreen->Pause();
+    ASSERT_TRUE(open(ui->homeScreen));
+    world.StepSeconds(3);  // well past the offer's 0.8 s
+    EXPECT_FALSE(open(ui->reviveScreen)) << "no offer over the pause screen";
+    EXPECT_TRUE(user.gameIsRunning);
+
+    ui->homeScreen->ClickResume();
+    bool stacked = false;
+    const bool offered = world.StepUntil(
+        [&] {
+            stacked |= open(ui->homeScreen) && open(ui->reviveScreen);
+            return open(ui->reviveScreen);
+        },
+        2);
+    EXPECT_TRUE(offered) << "the offer comes once the game is back";
+    EXPECT_FALSE(stacked) << "the offer waits until the pause screen is gone";
+    EXPECT_FALSE(user.gameIsRunning);
+}
+
+// The strike throws the body up and away from the enemy, at the same speed wherever the
+// hostage stands in the world.
+TEST_F(HostageGame, TheDeathKnockIsAwayFromTheStrikerAtABoundedSpeed) {
+    struct Case {
+        glm::vec3 place;    // where the hostage stands
+        glm::vec3 striker;  // where the strike comes from, relative to it
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, -1}},
+        {{80, 0, 120}, {1, 0, 0}},  // far from the world's origin
+        {{-60, 0, 30}, {-0.6f, 0, 0.8f}},
+    };
+    User::instance->RunGame();
+    for (const Case& c : cases) {
+        Hostage* h = Imprison("Male");
+        ASSERT_TRUE(h);
+        h->transform()->SetPosition(c.place);
+        world.Step();
+        h->TakeHit(h->transform(), nullptr, c.place + c.striker, nullptr, 1);
+        Rigidbody* head = h->face ? h->face->GetComponentInParent<Rigidbody>(true) : nullptr;
+        ASSERT_NE(head, nullptr);
+        world.Step();  // the ragdoll takes over at the end of the frame
+        const glm::vec3 v = head->velocity();
+        const glm::vec2 flat(v.x, v.z);
+        EXPECT_GT(v.y, 0) << "thrown up, at " << c.place.x;
+        EXPECT_LT(glm::dot(flat, glm::vec2(c.striker.x, c.striker.z)), 0)
+            << "away from the striker, at " << c.place.x;
+        EXPECT_LT(glm::length(v), 15.0f) << "a knock, not a launch, at " << c.place.x;
+        h->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(HostageGame, AtTheFinishTheSavedHostagesBoardAndTheHelicopterLeaves) {
