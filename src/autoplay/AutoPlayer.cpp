@@ -407,10 +407,10 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
                         std::min(nearest, glm::distance(at, hostage->transform()->position()));
         return nearest;
     };
-    // Every enemy of the scene, not only the level's list: a bonus stage's replacements are
-    // not on it, yet they walk up and strike all the same.
-    for (Enemy* enemy : FindObjectsOfType<Enemy>()) {
-        if (enemy->dead) continue;
+    // The enemies the level lists for the fighter to target, a bonus stage's replacements too.
+    for (const Ref<ITargetable>& listed : Level::instance->allEnemies) {
+        auto* enemy = dynamic_cast<Enemy*>(listed.get());
+        if (!enemy || enemy->dead) continue;
         if (enemy->movementStarted) {
             // Once walking, an enemy that can no longer move is floating away: beaten.
             if (enemy->canMove) consider(enemy->gameObject(), 0, distanceToPrey(*enemy));

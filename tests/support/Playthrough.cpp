@@ -4,21 +4,23 @@
 
 #include "core/User.h"
 #include "enemies/Enemy.h"
+#include "level/Level.h"
 #include "level/StageManager.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
 #include "platform/object/Register.h"
-#include "platform/scene/Find.h"
 
 namespace br {
 
 BR_REGISTER_COMPONENT(TestEnemyKiller)
 
 void TestEnemyKiller::Update() {
-    // Whatever has started walking at the fighter goes first (a bonus stage's enemies replace
-    // the ones its waves listed), then the waves of the waypoint the fighter waits at.
-    for (Enemy* enemy : FindObjectsOfType<Enemy>())
-        if ((enemy->canMove || enemy->movementStarted) && !enemy->dead) enemy->Dead();
+    // Whatever has started walking at the fighter goes first, then the waves of the waypoint
+    // the fighter waits at.
+    if (Level* level = Level::instance)
+        for (const Ref<ITargetable>& listed : std::vector<Ref<ITargetable>>(level->allEnemies))
+            if (auto* enemy = dynamic_cast<Enemy*>(listed.get()))
+                if ((enemy->canMove || enemy->movementStarted) && !enemy->dead) enemy->Dead();
     WaypointsManager* route = WaypointsManager::instance;
     if (!route || !route->currentWaypoint) return;
     Waypoint& next = *route->currentWaypoint;
