@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/Fighter.h"
+#include "core/Settings.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
 #include "enemies/Hostage.h"
@@ -551,6 +552,20 @@ TEST_F(RouteTest, APointWaitsForEveryBoundHostageWhateverTheOrderOfCreation) {
     cell->hostages[0]->isSaved = true;
     cell->HostageFreed();
     EXPECT_TRUE(cell->isHostagesFree);
+}
+
+TEST_F(RouteTest, HostagesTheSettingsHideHoldNoPoint) {
+    auto settings = std::make_shared<Settings>();
+    settings->disableHostage = true;
+    user->settings = settings;
+    GameObject::Create("Stage Level")->AddComponent<Level>();  // hidden as the stage starts
+    WaypointsManager* route = Load("Hostages");
+    for (const Ref<Waypoint>& w : route->waypointsEnemies) {
+        ASSERT_FALSE(w->hostages.empty()) << w->gameObject()->name;
+        for (const Ref<Hostage>& h : w->hostages)
+            EXPECT_FALSE(h->gameObject()->activeSelf()) << h->gameObject()->name;
+        EXPECT_TRUE(w->isHostagesFree) << w->gameObject()->name << " waits for nobody";
+    }
 }
 
 TEST_F(RouteTest, DistanceToPlayerIsMeasuredFromTheSpawnPoint) {

@@ -112,6 +112,17 @@ TEST_F(ReviveScreen, ARevivedFighterIsCountedAndASecondDeathFailsAtOnce) {
     EXPECT_EQ(screen->revivesCount, 1);
 }
 
+TEST_F(ReviveScreen, AHostagesOfferAfterTheFightersReviveRunsNoEarlierCallback) {
+    Strike();
+    world.StepSeconds(1);
+    screen->Revive_Callback(true);
+    world.StepSeconds(3);
+    ASSERT_TRUE(user->gameIsRunning);
+    user->ShowRevive(nullptr);  // a hostage dies, with the revive spent
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(reviveFailed, 0) << "the fighter's callback answered its own death only";
+}
+
 TEST_F(ReviveScreen, AFailedAdLeavesTheOfferOpenWithoutItsTimeOut) {
     Strike();
     world.StepSeconds(1);
