@@ -140,8 +140,11 @@ TEST(Characters, BlobWakesPinchedAndSwellsWhereItIsHit) {
         SCOPED_TRACE(path);
         auto model = LoadModel(path);
         ASSERT_TRUE(model);
-        GameObject* root = model->Instantiate(nullptr);
-        SkinnedMeshRenderer* body = FirstSkinned(root->transform());
+        // Built as the game builds it, under one object: the body is a root of its file,
+        // beside the skeleton rather than inside it.
+        auto* holder = GameObject::Create("Holder");
+        model->Instantiate(holder->transform());
+        SkinnedMeshRenderer* body = FirstSkinned(holder->transform());
         ASSERT_TRUE(body);
         EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(10), 100);
         EXPECT_EQ(body->GetBlendShapeIndex("Neck"), 10);

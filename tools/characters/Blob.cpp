@@ -240,7 +240,7 @@ OutFile BuildBlob(const Look& look) {
     }
 
     const int skin = g.AddSkin("Blob", s.joints, pelvis);
-    g.AddMeshNode("Body", root, mesh, skin);
+    g.AddSkinnedMeshNode("Body", mesh, skin);
 
     // ---- clips ----
     const auto legSwing = [](float amp, float period, float phase) {

@@ -119,11 +119,16 @@ int Glb::AddMesh(const MeshDef& def) {
     return int(meshes_.size()) - 1;
 }
 
-int Glb::AddMeshNode(const std::string& name, int parent, int mesh, int skin) {
+int Glb::AddMeshNode(const std::string& name, int parent, int mesh) {
     const int n = AddNode(name, parent, glm::vec3(0));
     nodes_[size_t(n)].mesh = mesh;
-    nodes_[size_t(n)].skin = skin;
     nodes_[size_t(n)].weights = meshes_[size_t(mesh)].restWeights;
+    return n;
+}
+
+int Glb::AddSkinnedMeshNode(const std::string& name, int mesh, int skin) {
+    const int n = AddMeshNode(name, -1, mesh);
+    nodes_[size_t(n)].skin = skin;
     return n;
 }
 

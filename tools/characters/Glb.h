@@ -55,8 +55,11 @@ public:
     int AddNode(const std::string& name, int parent, glm::vec3 position,
                 glm::quat rotation = glm::quat(1, 0, 0, 0), glm::vec3 scale = glm::vec3(1));
     int AddMesh(const MeshDef& def);
-    // A node that draws `mesh`, bound to `skin` when it is not -1.
-    int AddMeshNode(const std::string& name, int parent, int mesh, int skin = -1);
+    // A node that draws `mesh` where `parent` places it.
+    int AddMeshNode(const std::string& name, int parent, int mesh);
+    // A root node that draws `mesh` bent by `skin`. Its bones alone place a skinned mesh, so
+    // glTF ignores the transforms above it; as a root it reads the same in every viewer.
+    int AddSkinnedMeshNode(const std::string& name, int mesh, int skin);
     // The bind pose is the nodes' rest placement at the time of the call.
     int AddSkin(const std::string& name, const std::vector<int>& joints, int skeleton);
     void AddClip(const Clip& clip);

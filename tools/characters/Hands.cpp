@@ -1,6 +1,6 @@
 // The first-person hands: the default pair holding the toy blaster, and the energy
-// gauntlets that bring their own pair. Both are authored in the camera's space and hung under
-// a "Hands" node that undoes the offset the weapon handler gives the hands object
+// gauntlets that bring their own pair. Both are authored in the camera's space, their bones
+// hung under a "Hands" node that undoes the offset the weapon handler gives the hands object
 // ((0, -2.04, 0.7) from the camera), so with that offset they sit at the bottom of a portrait
 // view. "Eye" marks where the camera is.
 
@@ -33,7 +33,7 @@ void Finish(Rigged& r, const std::string& meshName) {
     MeshDef mesh{meshName, r.arms.parts, {}, {}};
     const int m = r.glb.AddMesh(mesh);
     const int skin = r.glb.AddSkin(meshName, r.arms.joints, r.arms.root);
-    r.glb.AddMeshNode(meshName, r.hands, m, skin);
+    r.glb.AddSkinnedMeshNode(meshName, m, skin);
 }
 
 // The clips both pairs share, written on the root so that any weapon rides along.

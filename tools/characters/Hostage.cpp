@@ -124,7 +124,7 @@ std::vector<OutFile> HostageModels() {
     face.Node(g, "Face (no rename)", headNode);
 
     const int skinIndex = g.AddSkin("Hostage", b.joints, b.joints[size_t(hips)]);
-    g.AddMeshNode("Body", root, meshIndex, skinIndex);
+    g.AddSkinnedMeshNode("Body", meshIndex, skinIndex);
 
     // Arms hang down, so raising the left arm turns it about -Z and the right about +Z.
     const auto swing = [](float amp, float period, float phase) {

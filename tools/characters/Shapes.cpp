@@ -128,13 +128,19 @@ void Geometry::Bind(const std::function<std::vector<Influence>(glm::vec3)>& rule
         float sum = 0;
         for (const Influence& i : in)
             sum += i.weight;
+        // A slot that carries no weight names joint 0: a bone listed with nothing to move
+        // reads to a viewer as a binding that lost its weight.
         glm::uvec4 j(0);
         glm::vec4 w(0);
-        for (size_t k = 0; k < in.size(); ++k) {
-            j[int(k)] = unsigned(in[k].bone);
-            w[int(k)] = sum > 0 ? in[k].weight / sum : 0;
+        if (sum <= 0) {
+            j[0] = in.empty() ? 0 : unsigned(in[0].bone);
+            w[0] = 1;
+        } else {
+            for (size_t k = 0; k < in.size() && in[k].weight > 0; ++k) {
+                j[int(k)] = unsigned(in[k].bone);
+                w[int(k)] = in[k].weight / sum;
+            }
         }
-        if (sum <= 0) w[0] = 1;
         joints.push_back(j);
         weights.push_back(w);
     }
