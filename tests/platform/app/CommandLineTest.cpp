@@ -117,6 +117,7 @@ TEST(CommandLine, ValuesThatWouldRunAnotherGameAreRefused) {
         {{"--input", dir}, "--input: " + dir + " is a directory, not a script file"},
         {{"--screenshot", ""}, "--screenshot: a file name"},
         {{"--frames", "1\n2"}, "--frames: "},
+        {{"--colo\nur"}, "--colo ur"},  // the reason stays on its one line
     };
     for (const auto& c : cases) {
         std::string joined;
