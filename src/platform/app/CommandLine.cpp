@@ -14,13 +14,16 @@ namespace {
 
 // Whole numbers are read here rather than by CLI11, which takes "-1" for an unsigned seed as
 // its largest value and a number past the type's range as that largest value too: a run other
-// than the one asked for, or one without end. Decimal digits only, the whole text.
+// than the one asked for, or one without end. Decimal digits only, the whole text, `least` or
+// more; otherwise the reason, `expected` and what was given.
 template <class T>
-std::optional<T> ReadWholeNumber(std::string_view text) {
+Result<T> ReadWholeNumber(const std::string& text, T least, std::string_view expected) {
     T value{};
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
+    if (error != std::errc() || stop != end || value < least)
+        return Error{fmt::format("{} (at most {}), not {:?}", expected,
+                                 std::numeric_limits<T>::max(), text)};
     return value;
 }
 
@@ -92,17 +95,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
         return Error{OneLine(std::string(e.what()) + " (see --help)")};
     }
     if (*seed) {
-        auto number = ReadWholeNumber<uint64_t>(seedText);
-        if (!number)
-            return Error{fmt::format("--seed: a whole number from 0 to {}, not {:?}",
-                                     std::numeric_limits<uint64_t>::max(), seedText)};
+        auto number = ReadWholeNumber<uint64_t>(seedText, 0, "--seed: a whole number");
+        if (!number) return Error{number.error()};
         out.seed = *number;
     }
     if (*frames) {
-        auto number = ReadWholeNumber<long>(framesText);
-        if (!number || *number <= 0)
-            return Error{fmt::format("--frames: a number of frames above 0, up to {}, not {:?}",
-                                     std::numeric_limits<long>::max(), framesText)};
+        auto number = ReadWholeNumber<long>(framesText, 1, "--frames: a number of frames above 0");
+        if (!number) return Error{number.error()};
         out.frames = *number;
     }
     // NaN passes no comparison and infinity never comes: either would be a run without end.
@@ -113,10 +112,9 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
         return Error{fmt::format("--at: a time in seconds, 0 or later, short of infinity, not {}",
                                  out.screenshotAt)};
     if (*levels) {
-        auto number = ReadWholeNumber<int>(levelsText);
-        if (!number || *number < 1)
-            return Error{fmt::format("--levels: a number of levels, 1 or more, up to {}, not {:?}",
-                                     std::numeric_limits<int>::max(), levelsText)};
+        auto number =
+            ReadWholeNumber<int>(levelsText, 1, "--levels: a number of levels, 1 or more");
+        if (!number) return Error{number.error()};
         out.levels = *number;
     }
     // An empty name would quietly mean the default: the player's real save, or no file at all.

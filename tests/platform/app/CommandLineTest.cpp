@@ -102,7 +102,7 @@ TEST(CommandLine, ValuesThatWouldRunAnotherGameAreRefused) {
     const Case cases[] = {
         {{"--screenshot", "a.png", "--at", "nan"}, "--at: a time in seconds, 0 or later"},
         {{"--screenshot", "a.png", "--at", "1e309"}, "--at: "},
-        {{"--seed", "-1"}, "--seed: a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "--seed: a whole number (at most 18446744073709551615)"},
         {{"--seed", "99999999999999999999"}, "--seed: a whole number"},
         {{"--seed", "18446744073709551616"}, "--seed: a whole number"},
         {{"--seed", "0x10"}, "--seed: a whole number"},
