@@ -154,8 +154,10 @@ int main(int argc, char** argv) {
         AutoPlayer::Install(engine, {.levels = cl.levels});
     }
 
+    // A closed terminal (SIGHUP) ends the game as an interrupt does: it saves, then quits.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    std::signal(SIGHUP, OnInterrupt);
     engine.Run(cl.frames, cl.seconds);
     const int playStatus = AutoPlayer::current() ? AutoPlayer::current()->Finish() : 0;
     const bool contentFailed = !engine.scenes().lastError().empty();

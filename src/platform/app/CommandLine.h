@@ -14,6 +14,10 @@
 //                        close-early, click or gdpr, then ",delay=S", ",fill=F", ",seconds=S"
 //                        (default: the deployment configuration's)
 //   --analytics-log FILE where analytics events go (default: <data dir>/analytics.jsonl)
+//
+// --seed, --frames and --levels take whole numbers in decimal digits that their type holds;
+// --seconds and --at take finite numbers. An option given with an empty value is refused
+// rather than read as the default.
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,13 @@
 #include "platform/prefs/PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -238,9 +241,21 @@ PrefsDatabase::Problem PrefsDatabase::ProblemOf(int code) const {
     // other, errno may still hold an earlier, harmless miss.
     int primary = code & 0xff;
     int system = db_ ? sqlite3_system_errno(db_.get()) : 0;
+    if (primary == SQLITE_CANTOPEN && system == ENOENT) system = WhyNotCreated(system);
     if (system != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR))
         reason += fmt::format(" ({})", std::strerror(system));
     return {fault, std::move(reason)};
+}
+
+// SQLite follows a failed read-write open with a read-only one, and for a file not made yet
+// that second try leaves "no such file" behind whatever stopped the first. A directory that
+// is there but takes no new files (no permission, a read-only file system) is the real cause.
+int PrefsDatabase::WhyNotCreated(int reported) const {
+    const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return reported;
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    return reported;
 }
 
 Result<std::filesystem::path> PrefsDatabase::MoveAside(const std::filesystem::path& file) {

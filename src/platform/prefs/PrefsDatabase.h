@@ -76,6 +76,7 @@ private:
     int QueryNumber(const char* sql, long long& number);
     int QueryText(const char* sql, std::string& text);
     Problem ProblemOf(int code) const;
+    int WhyNotCreated(int reported) const;
 
     std::filesystem::path file_;
     bool fresh_ = false;  // no schema yet: this open creates it

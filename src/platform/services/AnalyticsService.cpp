@@ -1,7 +1,7 @@
 #include "platform/services/AnalyticsService.h"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -9,12 +9,16 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/EngineSystem.h"
+#include "platform/util/BoundedFile.h"
 #include "platform/util/Log.h"
 
 namespace br {
 namespace {
 
 AnalyticsService* g_current = nullptr;
+
+// Like the log: past this the file moves to "<file>.1" and starts afresh.
+constexpr std::uintmax_t kFileBytes = 4 << 20;
 
 // Owns the engine's analytics service; its end (the engine's) sends what is still buffered.
 class AnalyticsSystem final : public EngineSystem {
@@ -43,6 +47,7 @@ nlohmann::ordered_json ToJson(const AnalyticsService::Value& value) {
 
 struct AnalyticsService::State {
     std::filesystem::path file;
+    std::optional<BoundedFile> out;  // opened at the first flush with something to send
     std::vector<Record> recorded;
     std::vector<std::string> buffered;
     int flushes = 0;
@@ -84,19 +89,30 @@ void AnalyticsService::Flush() {
     State& s = *state_;
     ++s.flushes;
     if (s.buffered.empty() || s.failed) return;
-    std::error_code ec;
-    if (s.file.has_parent_path()) std::filesystem::create_directories(s.file.parent_path(), ec);
-    std::ofstream out(s.file, std::ios::app | std::ios::binary);
-    if (out)
-        for (const auto& line : s.buffered)
-            out << line << '\n';
-    out.flush();
-    if (!out) {
-        s.failed = true;
-        Log::Warning("analytics: {} cannot be written{}; events are kept in memory only",
-                     s.file.string(), ec ? " (" + ec.message() + ")" : std::string());
-    }
+    std::string batch;
+    for (const auto& line : s.buffered)
+        batch.append(line).append(1, '\n');
     s.buffered.clear();
+    Result<void> sent = Send(batch);
+    if (!sent) {
+        s.failed = true;
+        s.out.reset();
+        Log::Warning("analytics: {}; events are kept in memory only", sent.error());
+    }
+}
+
+Result<void> AnalyticsService::Send(std::string_view batch) {
+    State& s = *state_;
+    if (!s.out) {
+        std::error_code ec;
+        if (s.file.has_parent_path()) std::filesystem::create_directories(s.file.parent_path(), ec);
+        if (ec)
+            return Error{
+                fmt::format("cannot create {}: {}", s.file.parent_path().string(), ec.message())};
+        s.out.emplace(s.file, kFileBytes);
+        if (auto opened = s.out->Open(); !opened) return opened;
+    }
+    return s.out->Append(batch);
 }
 
 const std::vector<AnalyticsService::Record>& AnalyticsService::recorded() const {

@@ -3,16 +3,20 @@
 // what it was given in memory (tests read it back) and writes it as JSON lines, one object per
 // event ({"event": name, "params": {…in order…}}), to a file in the data directory or to the
 // file given on the command line. Lines are buffered and written at Flush() and when the
-// engine stops, like an SDK that sends in batches.
+// engine stops, like an SDK that sends in batches. The file is kept open from the first flush
+// (close-on-exec) and to a bounded size, with one previous file kept beside it as "<file>.1".
 //
 // A file that cannot be opened is reported once; events are then kept in memory only.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/util/Result.h"
 
 namespace br {
 
@@ -47,6 +51,8 @@ public:
     AnalyticsService& operator=(const AnalyticsService&) = delete;
 
 private:
+    Result<void> Send(std::string_view batch);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,15 +1,16 @@
 #include "platform/util/Log.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <vector>
+
+#include "platform/util/BoundedFile.h"
 
 namespace br {
 namespace {
 
 struct LogState {
-    std::ofstream file;
+    std::unique_ptr<BoundedFile> file;
     bool verbose = false;
     bool echo = true;
     int nextToken = 1;
@@ -21,16 +22,25 @@ LogState& State() {
     return state;
 }
 
+void Echo(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// A file that fails is closed and said so on standard error: writing that line to the log
+// would come back here.
+void WriteToFile(LogState& s, std::string_view line) {
+    if (!s.file) return;
+    if (auto written = s.file->Append(std::string(line).append(1, '\n')); !written) {
+        s.file.reset();
+        Echo("Warning: the log " + written.error() + "; logging to standard error only");
+    }
+}
+
 void Write(std::string_view line) {
     LogState& s = State();
-    if (s.echo) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-    if (s.file.is_open()) {
-        s.file << line << '\n';
-        s.file.flush();
-    }
+    if (s.echo) Echo(line);
+    WriteToFile(s, line);
     // A listener may remove itself; iterate over a snapshot.
     auto listeners = s.listeners;
     for (auto& [token, listener] : listeners)
@@ -39,16 +49,19 @@ void Write(std::string_view line) {
 
 }  // namespace
 
-void Log::OpenFile(const std::filesystem::path& file) {
+void Log::OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     LogState& s = State();
-    s.file.close();
-    s.file.open(file, std::ios::app);
-    if (!s.file)
-        Warning("cannot open the log file {}; logging to standard error only", file.string());
+    s.file.reset();
+    auto opened = std::make_unique<BoundedFile>(file, maxBytes);
+    if (auto open = opened->Open(); !open) {
+        Warning("the log {}; logging to standard error only", open.error());
+        return;
+    }
+    s.file = std::move(opened);
 }
 
 void Log::CloseFile() {
-    State().file.close();
+    State().file.reset();
 }
 void Log::SetVerbose(bool verbose) {
     State().verbose = verbose;

@@ -2,9 +2,13 @@
 // Diagnostic lines: plain text without levels, to standard error and to the log file in the
 // data directory. A warning is the same line with "Warning: " in front, for things a developer
 // should look at. Verbose lines appear only with --verbose.
+//
+// The file is kept to `kFileBytes`: past it, the file moves to "<file>.1" (replacing the one
+// there) and starts afresh, so a long life of play never fills the disk.
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,8 +18,11 @@ namespace br {
 
 class Log final {
 public:
-    // Opens (appends to) the log file; lines before this call go to standard error only.
-    static void OpenFile(const std::filesystem::path& file);
+    static constexpr std::uintmax_t kFileBytes = 4 << 20;
+
+    // Opens (appends to) the log file; lines before this call go to standard error only. A file
+    // that cannot be opened or written is reported once; lines then go to standard error only.
+    static void OpenFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kFileBytes);
     static void CloseFile();
     static void SetVerbose(bool verbose);
     static bool verbose();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/app/CommandLine.h"
 
 namespace br {
@@ -87,6 +89,55 @@ TEST(CommandLine, AutoplayAdsAndAnalyticsOptions) {
     EXPECT_FALSE(plain->autoplay);
     EXPECT_EQ(plain->levels, 0);
     EXPECT_FALSE(plain->ads) << "no --ads: the deployment's policy applies";
+}
+
+// Each of these once ran a game other than the one asked for: a run without end, a seed other
+// than the one given, the player's real save, an empty script.
+TEST(CommandLine, ValuesThatWouldRunAnotherGameAreRefused) {
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "a.png", "--at", "nan"}, "--at: a time in seconds, 0 or later"},
+        {{"--screenshot", "a.png", "--at", "1e309"}, "--at: "},
+        {{"--seed", "-1"}, "--seed: a whole number (at most 18446744073709551615)"},
+        {{"--seed", "99999999999999999999"}, "--seed: a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed: a whole number"},
+        {{"--seed", "0x10"}, "--seed: a whole number"},
+        {{"--frames", "99999999999999999999"}, "--frames: a number of frames above 0"},
+        {{"--frames", "-1"}, "--frames: a number of frames above 0"},
+        {{"--seconds", "1e309"}, "--seconds: a number of seconds above 0, short of infinity"},
+        {{"--seconds", "inf"}, "--seconds: "},
+        {{"--seconds", "nan"}, "--seconds: "},
+        {{"--autoplay", "--levels", "99999999999999999999"}, "--levels: a number of levels"},
+        {{"--data-dir", ""}, "--data-dir: a directory name"},
+        {{"--input", ""}, "--input: a file name"},
+        {{"--input", dir}, "--input: " + dir + " is a directory, not a script file"},
+        {{"--screenshot", ""}, "--screenshot: a file name"},
+        {{"--frames", "1\n2"}, "--frames: "},
+        {{"--colo\nur"}, "--colo ur"},  // the reason stays on its one line
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += "'" + a + "' ";
+        auto cl = CommandLine::Parse(c.args);
+        if (cl.ok()) {
+            ADD_FAILURE() << joined << "accepted";
+            continue;
+        }
+        EXPECT_NE(cl.error().find(c.reason), std::string::npos) << joined << ": " << cl.error();
+        EXPECT_EQ(cl.error().find('\n'), std::string::npos) << cl.error();
+    }
+    // The largest values that are numbers are what they say.
+    auto largest = CommandLine::Parse(
+        {"--seed", "18446744073709551615", "--frames", "9223372036854775807", "--data-dir", dir});
+    ASSERT_TRUE(largest.ok()) << largest.error();
+    EXPECT_EQ(largest->seed, 18446744073709551615u);
+    EXPECT_EQ(largest->frames, 9223372036854775807);
+    EXPECT_EQ(largest->dataDir, dir);
 }
 
 TEST(CommandLine, HelpAndVersionPrintInsteadOfRunning) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/services/AnalyticsService.h"
 #include "platform/util/Log.h"
+#include "support/OpenFiles.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -74,6 +76,23 @@ TEST(AnalyticsService, BufferedLinesAreAppendedAtFlushAndAtTheEnd) {
     }
     EXPECT_EQ(AnalyticsService::current(), nullptr);
     EXPECT_EQ(Lines(file).back(), R"({"event":"rate_us","params":{"rate_result":5}})");
+    std::filesystem::remove_all(dir);
+}
+
+// The browser's xdg-open, and any other program the game starts, must not inherit the file.
+TEST(AnalyticsService, TheFileIsClosedOnExec) {
+    const auto dir = FreshDir("exec");
+    const auto file = dir / "analytics.jsonl";
+    {
+        AnalyticsService analytics(file);
+        analytics.ReportEvent("level_start", {{"level_number", 1}});
+        analytics.Flush();
+        const auto open = DescriptorsOpenOn(file);
+        ASSERT_FALSE(open.empty()) << "the file stays open between flushes";
+        for (int fd : open)
+            EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd;
+    }
+    EXPECT_TRUE(DescriptorsOpenOn(file).empty()) << "the end of the service closes it";
     std::filesystem::remove_all(dir);
 }
 
