@@ -17,7 +17,6 @@
 #include "platform/services/DeploymentConfig.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/tween/Tweens.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -300,10 +299,15 @@ void ADManager::CompleteRewarded(bool rewarded) {
 }
 
 void ADManager::Retry(float seconds, void (ADManager::*load)()) {
+    // A routine of this component, which outlives every scene: a tween would die with the
+    // restart that kills them all, and that kind of ad would never load again.
+    StartRoutine(RetryAfter(seconds, load));
+}
+
+Routine ADManager::RetryAfter(float seconds, void (ADManager::*load)()) {
     // Scaled time: a retry waits out a frozen game like the rest of the game does.
-    Tweens::DelayedCall(
-        seconds, [this, load] { (this->*load)(); }, false)
-        .SetLink(this);
+    co_await Wait::Seconds(seconds);
+    (this->*load)();
 }
 
 // ---- the banner

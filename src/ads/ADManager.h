@@ -145,6 +145,7 @@ private:
     void CompleteInterstitial();
     void CompleteRewarded(bool rewarded);
     void Retry(float seconds, void (ADManager::*load)());
+    Routine RetryAfter(float seconds, void (ADManager::*load)());
     static void Report(const std::string& eventName, const std::string& logName,
                        const Parameters& parameters, bool flush);
 

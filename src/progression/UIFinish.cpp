@@ -224,8 +224,10 @@ void UIFinish::WinSequence(int moneys) {
         if (bonusButton) {
             timeline.Insert(1.35f, PopIn(*bonusButton->transform(), 0.5f));
             Ref<UIPerfectButton> button = bonusButton;
-            timeline.OnComplete([button] {
-                if (button) button->PlayAnimation(true);
+            // A tap during the pop-in may have asked for the ad already, or been paid: the end
+            // of the pop-in wakes the button only while the offer is still open.
+            timeline.OnComplete([this, button] {
+                if (button && !bonusPaid_) button->PlayAnimation(!adRequested_);
             });
         }
     } else if (winButton) {
@@ -260,7 +262,7 @@ void UIFinish::WinNext(bool showInter) {
 // ---- bonus offer -----------------------------------------------------------------------------
 
 void UIFinish::WatchVideoForBonusMoneys() {
-    if (leaving_ || adRequested_) return;
+    if (leaving_ || adRequested_ || bonusPaid_) return;
     adRequested_ = true;
     Text* label = noThanksText();
     if (label) Tweens::Kill(*label);
@@ -283,7 +285,8 @@ void UIFinish::WatchVideoForBonusMoneys() {
 }
 
 void UIFinish::GetBonusMoneys() {
-    if (leaving_) return;
+    if (leaving_ || bonusPaid_) return;
+    bonusPaid_ = true;
     HideBonusButtons();
     const int r = getMoneysReward();
     if (moneysText)

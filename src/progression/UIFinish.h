@@ -6,7 +6,8 @@
 //
 // The win panel is left once: the first of the continue button, the decline, the paid bonus
 // and a full skin bar takes the way out, and everything after it does nothing. Once the skin
-// bar has handed over to the gift screen, only the gift's close restarts the level.
+// bar has handed over to the gift screen, only the gift's close restarts the level. The bonus
+// is paid once: after it the offer asks for no further ad.
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -84,6 +85,7 @@ private:
     bool leaving_ = false;
     bool treasure_ = false;
     bool adRequested_ = false;
+    bool bonusPaid_ = false;  // once per screen, whatever its timelines do afterwards
     bool restartAsked_ = false;
 };
 

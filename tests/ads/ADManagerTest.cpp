@@ -6,8 +6,10 @@
 
 #include "ads/ADManager.h"
 #include "ads/AdsWorld.h"
+#include "core/User.h"
 #include "platform/app/Engine.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
@@ -338,6 +340,34 @@ TEST(ADManagerLoading, FailedLoadsRetryAfterDoublingDelaysOfGameTime) {
     ADManager::ContinueGame();
     ads.StepUntil([&] { return failures.size() == 5; }, 20);
     EXPECT_EQ(failures.size(), 5u);
+}
+
+TEST(ADManagerLoading, ARetryOutlivesTheRestartOfTheGameScene) {
+    AdsWorld ads("no-fill,delay=0.5");
+    int failures = 0;
+    struct Listen {
+        int token;
+        ~Listen() { Log::RemoveListener(token); }
+    } listen{Log::AddListener([&](std::string_view line) {
+        if (line.starts_with("interstitial: load failed")) ++failures;
+    })};
+    // The manager of the loading scene, as the player's game has it.
+    ads.world.LoadScene("Loading");
+    ASSERT_TRUE(ads.StepUntil(
+        [] { return SceneManager::GetActiveScene().name() == "Game" && User::instance; }, 10));
+
+    // A load fails (both kinds fail together); the service would fill the next one, but the
+    // level restarts while the retries wait.
+    const int before = failures;
+    ASSERT_TRUE(ads.StepUntil([&] { return failures > before; }, 40));
+    AdService& service = AdService::Get();
+    EXPECT_EQ(service.interstitialState(), AdService::AdState::Idle);
+    EXPECT_EQ(service.rewardedState(), AdService::AdState::Idle);
+    service.SetPolicy(Policy("fill,delay=0.5"));
+    User::instance->Restart();
+
+    EXPECT_TRUE(ads.StepUntilReady(40)) << "both kinds load after the restart";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
 }
 
 }  // namespace br

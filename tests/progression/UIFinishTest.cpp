@@ -324,6 +324,49 @@ TEST(UIFinishAds, ARewardedAdNotThereLeavesTheOfferOpen) {
     EXPECT_TRUE(User::instance == &scene.user()) << "the offer waits for the player";
 }
 
+TEST(UIFinishAds, TheBonusIsPaidOnceWhenTappedDuringThePopIn) {
+    AdsWorld ads("fill,delay=0.2");
+    FinishScene scene(ads.world);
+    ads.MakeManager();
+    ASSERT_TRUE(ads.StepUntilReady());
+    scene.SetLevel(0, 0, true);
+    UIFinish& finish = scene.screen();
+    const int before = scene.user().moneys;
+    const size_t from = ads.eventCount();
+    finish.FinishMenu();
+
+    // The offer pops in from 1.35 s to 1.85 s; the player taps it half way and watches the ad.
+    ads.world.StepSeconds(1.5);
+    ASSERT_TRUE(ads.Press("Bonus Button"));
+    ASSERT_TRUE(ads.StepUntil(
+        [&] {
+            if (scene.user().moneys == before + 1250) return true;
+            ads.Press("Close Ad");
+            return false;
+        },
+        30));
+    // The pop-in ends after the payment; a second tap while the next ad is ready pays nothing.
+    ads.world.StepSeconds(0.6);
+    ASSERT_EQ(AdService::Get().rewardedState(), AdService::AdState::Ready);
+    ads.Press("Bonus Button");
+    EXPECT_FALSE(AdService::Get().isShowingAd());
+    EXPECT_FALSE(finish.bonusButton->button->IsInteractable());
+
+    // Any second ad is played out too, so what it would pay shows.
+    const User* user = &scene.user();
+    ASSERT_TRUE(ads.StepUntil(
+        [&] {
+            ads.Press("Close Ad");
+            return User::instance != user;
+        },
+        30));
+    EXPECT_EQ(User::instance->moneys, before + 1250);
+    int started = 0;
+    for (const std::string& e : ads.AdEvents(from))
+        if (e == "video_ads_started rewarded bonus_level start") ++started;
+    EXPECT_EQ(started, 1);
+}
+
 }  // namespace
 
 // The counter the money labels and the finish screen use.

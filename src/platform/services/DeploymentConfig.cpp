@@ -220,7 +220,9 @@ std::string DeploymentConfig::Describe() const {
     for (const Setting& s : Settings()) {
         const std::string& value = s.slot(const_cast<DeploymentConfig&>(*this));
         out += s.pointer() + " = ";
-        out += s.kind == Setting::Kind::Key ? std::string(Secret(value).masked()) : value;
+        // An id is as private as the key: both show only whether they are set.
+        const bool hidden = s.kind == Setting::Kind::Key || s.kind == Setting::Kind::Identifier;
+        out += hidden ? std::string(Secret(value).masked()) : value;
         out += '\n';
     }
     return out;

@@ -14,7 +14,8 @@
 // may be left out ("fill").
 //
 // A bad file or variable is refused with one line naming the file (or variable) and the JSON
-// pointer. The key is never printed: Describe() and formatting show only whether it is set.
+// pointer. Neither the key nor an ad unit id is ever printed: Describe() shows only whether
+// each is set, and so does formatting the key.
 
 #include <filesystem>
 #include <functional>
@@ -57,7 +58,8 @@ struct DeploymentConfig {
 
     // The web addresses the game may open, in the file's order.
     std::vector<std::string> webAddresses() const;
-    // "/web/store = https://…" one to a line; the key shows as set or not set.
+    // "/web/store = https://…" one to a line; the key and the ad unit ids show only as set or
+    // not set.
     std::string Describe() const;
 
     // The configuration the running game uses (set once at start-up), or null.

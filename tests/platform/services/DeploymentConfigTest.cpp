@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/services/DeploymentConfig.h"
 
@@ -163,12 +169,15 @@ TEST(DeploymentConfig, BadFilesAndVariablesNameWhereTheyWentWrong) {
     EXPECT_NE(missing.error().find("/nonexistent/deployment.json"), std::string::npos);
 }
 
-TEST(DeploymentConfig, TheKeyIsNeverPrinted) {
+TEST(DeploymentConfig, NeitherTheKeyNorAnAdUnitIsPrinted) {
     auto config = DeploymentConfig::Parse(File(), "deployment.json", Env({}));
     ASSERT_TRUE(config.ok()) << config.error();
     const std::string described = config->Describe();
     EXPECT_EQ(described.find(kKey), std::string::npos) << described;
     EXPECT_NE(described.find("/ads/sdkKey = (set, hidden)"), std::string::npos) << described;
+    for (const char* unit : {"0123456789abcdef", "fedcba9876543210", "00112233445566aa"})
+        EXPECT_EQ(described.find(unit), std::string::npos) << described;
+    EXPECT_NE(described.find("/ads/banner = (set, hidden)"), std::string::npos) << described;
     EXPECT_NE(described.find("/web/store = https://store.example/app/blob-rescue"),
               std::string::npos);
     EXPECT_EQ(fmt::format("{}", config->ads.sdkKey), "(set, hidden)");
@@ -184,6 +193,38 @@ TEST(DeploymentConfig, TheKeyIsNeverPrinted) {
     auto keyless = DeploymentConfig::Parse(File(""), "deployment.json", Env({}));
     ASSERT_TRUE(keyless.ok()) << keyless.error();
     EXPECT_NE(keyless->Describe().find("/ads/sdkKey = (not set)"), std::string::npos);
+}
+
+// What a player sees of a verbose start, on the terminal and in the log file: the deployment
+// is described, and not one of the ad units the program runs with.
+TEST(DeploymentConfig, AVerboseRunShowsNoAdUnit) {
+    auto config = DeploymentConfig::Load(DeploymentConfig::DefaultFile());
+    ASSERT_TRUE(config.ok()) << config.error();
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("br-verbose-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+
+    const std::string command = std::string("'") + BR_GAME_PROGRAM +
+                                "' --headless --verbose --seconds 1 --data-dir '" +
+                                dataDir.string() + "' 2>&1";
+    std::string output;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr) << command;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;)
+        output.append(buffer, n);
+    EXPECT_EQ(pclose(run), 0) << output;
+    std::ifstream logFile(dataDir / "blob-rescue.log");
+    std::ostringstream logged;
+    logged << logFile.rdbuf();
+    std::filesystem::remove_all(dataDir);
+
+    EXPECT_NE(output.find("/ads/interstitial = (set, hidden)"), std::string::npos) << output;
+    for (const std::string& unit :
+         {config->ads.interstitial, config->ads.rewarded, config->ads.banner}) {
+        EXPECT_EQ(output.find(unit), std::string::npos) << output;
+        EXPECT_EQ(logged.str().find(unit), std::string::npos) << logged.str();
+    }
 }
 
 }  // namespace
