@@ -25,8 +25,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/util/Log.h"
-#include "progression/UILeaguesProgress.h"
 #include "progression/UIFinish.h"
+#include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
 #include "progression/UIReviveScreen.h"
 #include "ui/UIGame.h"
@@ -38,6 +38,7 @@ namespace {
 constexpr float kFixedStep = 0.02f;
 constexpr float kSlowFixedStep = 0.01f;
 constexpr int kGameSceneIndex = 1;
+
 }  // namespace
 
 BR_REGISTER_COMPONENT(User, .executionOrder = 100,
@@ -175,6 +176,9 @@ void User::Finish(bool showUI) {
     SendLevelFinish("win", 100);
     if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
     FinishStage();
+    // The save above holds the stage just won; this one holds the next stage and the reward
+    // the finish screen now owes, so a kill on that screen or under its ad loses neither.
+    SaveData();
     onGameFinished.Raise();
 }
 
@@ -189,8 +193,7 @@ void User::Fail(bool show_ui_instant) {
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();
-    if (UIManager && UIManager->finishModule)
-        UIManager->finishModule->FailMenu(show_ui_instant);
+    if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
     SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
     onGameFailed.Raise();
 }

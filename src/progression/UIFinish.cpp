@@ -136,6 +136,8 @@ void UIFinish::FinishMenu() {
         winButton->onClick.SubscribeFor(this, [this] { WinNext(false); });
     }
     const int moneys = getMoneysReward();
+    // Owed from the win on: the game manager's next save keeps it before the count pays it.
+    if (User::instance) User::instance->rewardOwed = moneys;
     const int kills = Level::instance ? Level::instance->countKillEnemy : 0;
     if (killsText) killsText->text = fmt::format("x{}", kills);
 
@@ -211,7 +213,11 @@ void UIFinish::WinSequence(int moneys) {
     Ref<Text> label = moneysText;
     timeline.InsertCallback(0.8f, [this, label, moneys] {
         if (label) StartRoutine(UIEffects::TextCounterCoroutine(*label, 1, moneys, 0.5f, "", "+"));
-        if (User::instance) User::instance->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
+        if (User* user = User::instance) {
+            user->rewardOwed = 0;
+            user->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
+            user->SaveData();
+        }
         PlayClip("UI_count_money");
     });
     if (skinProgress && skinProgress->gameObject()->activeSelf()) {
@@ -289,8 +295,11 @@ void UIFinish::GetBonusMoneys() {
     if (moneysText)
         StartRoutine(
             UIEffects::TextCounterCoroutine(*moneysText, 1, kBonusMultiplier * r, 0.5f, "", "+"));
-    if (User::instance)
-        User::instance->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
+    if (User* user = User::instance) {
+        user->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
+        // Paid for an ad already watched: a kill before the restart must not lose it.
+        user->SaveData();
+    }
     PlayClip("UI_count_money");
     if (moneysGroup)
         Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
