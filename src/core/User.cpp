@@ -1,6 +1,8 @@
 #include "core/User.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ads/ADManager.h"
@@ -39,6 +41,14 @@ constexpr float kFixedStep = 0.02f;
 constexpr float kSlowFixedStep = 0.01f;
 constexpr int kGameSceneIndex = 1;
 
+// A stored counter stops at the largest int rather than wrapping to a negative level.
+int CountOne(int counter, const char* key) {
+    if (counter == std::numeric_limits<int>::max()) {
+        Log::Line("{}: stays at {}", key, counter);
+        return counter;
+    }
+    return counter + 1;
+}
 }  // namespace
 
 BR_REGISTER_COMPONENT(User, .executionOrder = 100,
@@ -104,7 +114,8 @@ void User::InitLevels() {
     leagues.InitializeUI(currentStage);
 
     const int max = maxLevel();
-    const int half = (int(std::ceil(float(currentStage + 1) / (float(max) * 0.5f))) - 1) % 2;
+    const int half =
+        (int(std::ceil(float(int64_t(currentStage) + 1) / (float(max) * 0.5f))) - 1) % 2;
     std::vector<int> available;
     if (currentStage < max) {
         for (int i = 0; i < 11; ++i)
@@ -152,7 +163,7 @@ void User::RunGame() {
     if (player) player->nickname = nickname;
     Haptics::MediumImpact();
     ++temporalGameStartedCount;
-    ++totalLevelsStarted;
+    totalLevelsStarted = CountOne(totalLevelsStarted, "TotalLevelsStarted");
     runGameTimeStamp = Time::unscaledTime;
     ADManager::SendEvent_LevelStart(MakeReport(*this));
     onGameRunned.Raise();
@@ -185,7 +196,7 @@ void User::Finish(bool showUI) {
 void User::FinishStage() {
     StageManager::savedLastLevelPassed = -1;
     ++temporalGameFinishedCount;
-    ++temporalStage;
+    temporalStage = CountOne(temporalStage, "Stage");
 }
 
 void User::Fail(bool show_ui_instant) {

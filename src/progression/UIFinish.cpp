@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "ads/ADManager.h"
 #include "core/AudioHandler.h"
 #include "core/ICurrency.h"
@@ -150,7 +153,7 @@ void UIFinish::FinishMenu() {
     FadeHud(0.25f);
     PlayClip("UI_win");
 
-    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (isBonus()) {
         if (levelComplete) levelComplete->text = "BONUS LEVEL\nCOMPLETED!";
         if (moneysGroup)
@@ -188,7 +191,8 @@ void UIFinish::InitializeSkinUnlock() {
     if (!skinProgress) return;
     UIManager* ui = UIManager::instance;
     std::optional<UIShop::LevelItemProgressInfo> info;
-    const int stage = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int played = User::instance ? User::instance->currentStage : 0;
+    const int stage = played == std::numeric_limits<int>::max() ? played : played + 1;
     if (ui && ui->shop)
         info = ui->shop->GetProgressInfoForCurrentLockedItem(stage);
     else
@@ -341,7 +345,7 @@ void UIFinish::FailMenu(bool instant) {
     if (failScreen) failScreen->SetActive(true);
     gameObject()->SetActive(true);
     SubscribeButtons();
-    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (levelComplete) {
         levelComplete->text = isBonus() ? std::string("BONUS LEVEL\nFAILED!")
                                         : fmt::format("LEVEL {} FAILED", number);

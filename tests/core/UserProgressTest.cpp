@@ -108,4 +108,40 @@ TEST(SavedProgress, AKillAfterTheWinKeepsTheStageAndItsCoins) {
     }
 }
 
+TEST(SavedProgress, CountersStopAtTheTopOfTheirRange) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        const char* key;
+        int User::*counter;
+        int before, after;
+    };
+    const Case cases[] = {
+        {"Stage", &User::temporalStage, kTop - 1, kTop},
+        {"Stage", &User::temporalStage, kTop, kTop},
+        {"TotalLevelsStarted", &User::totalLevelsStarted, kTop - 1, kTop},
+        {"TotalLevelsStarted", &User::totalLevelsStarted, kTop, kTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at {}", c.key, c.before));
+        TestWorld world{{.systems = true}};
+        ForgetStageChoices();
+        world.LoadScene("Game");
+        world.Step(2);
+        User& user = *User::instance;
+        user.*c.counter = c.before;
+        user.RunGame();
+        user.Finish(false);
+        EXPECT_EQ(user.*c.counter, c.after);
+        EXPECT_EQ(Prefs::GetInt(c.key, 0), c.after) << "as the win saved it";
+
+        // The next start reads the counter back as it was saved.
+        world.LoadScene("Game");
+        world.Step(2);
+        ASSERT_TRUE(User::instance);
+        const int loaded = c.counter == &User::temporalStage ? User::instance->currentStage
+                                                             : User::instance->*c.counter;
+        EXPECT_EQ(loaded, c.after);
+    }
+}
+
 }  // namespace br
