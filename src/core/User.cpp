@@ -1,6 +1,8 @@
 #include "core/User.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ads/ADManager.h"
@@ -25,8 +27,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/util/Log.h"
-#include "progression/UILeaguesProgress.h"
 #include "progression/UIFinish.h"
+#include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
 #include "progression/UIReviveScreen.h"
 #include "ui/UIGame.h"
@@ -38,6 +40,15 @@ namespace {
 constexpr float kFixedStep = 0.02f;
 constexpr float kSlowFixedStep = 0.01f;
 constexpr int kGameSceneIndex = 1;
+
+// A stored counter stops at the largest int rather than wrapping to a negative level.
+int CountOne(int counter, const char* key) {
+    if (counter == std::numeric_limits<int>::max()) {
+        Log::Line("{}: stays at {}", key, counter);
+        return counter;
+    }
+    return counter + 1;
+}
 }  // namespace
 
 BR_REGISTER_COMPONENT(User, .executionOrder = 100,
@@ -103,7 +114,8 @@ void User::InitLevels() {
     leagues.InitializeUI(currentStage);
 
     const int max = maxLevel();
-    const int half = (int(std::ceil(float(currentStage + 1) / (float(max) * 0.5f))) - 1) % 2;
+    const int half =
+        (int(std::ceil(float(int64_t(currentStage) + 1) / (float(max) * 0.5f))) - 1) % 2;
     std::vector<int> available;
     if (currentStage < max) {
         for (int i = 0; i < 11; ++i)
@@ -151,7 +163,7 @@ void User::RunGame() {
     if (player) player->nickname = nickname;
     Haptics::MediumImpact();
     ++temporalGameStartedCount;
-    ++totalLevelsStarted;
+    totalLevelsStarted = CountOne(totalLevelsStarted, "TotalLevelsStarted");
     runGameTimeStamp = Time::unscaledTime;
     ADManager::SendEvent_LevelStart(MakeReport(*this));
     onGameRunned.Raise();
@@ -175,13 +187,16 @@ void User::Finish(bool showUI) {
     SendLevelFinish("win", 100);
     if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
     FinishStage();
+    // The save above holds the stage just won; this one holds the next stage and the reward
+    // the finish screen now owes, so a kill on that screen or under its ad loses neither.
+    SaveData();
     onGameFinished.Raise();
 }
 
 void User::FinishStage() {
     StageManager::savedLastLevelPassed = -1;
     ++temporalGameFinishedCount;
-    ++temporalStage;
+    temporalStage = CountOne(temporalStage, "Stage");
 }
 
 void User::Fail(bool show_ui_instant) {
@@ -189,8 +204,7 @@ void User::Fail(bool show_ui_instant) {
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();
-    if (UIManager && UIManager->finishModule)
-        UIManager->finishModule->FailMenu(show_ui_instant);
+    if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
     SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
     onGameFailed.Raise();
 }

@@ -63,6 +63,10 @@ public:
     std::string nickname;
     int currentStageMoneys = 0;
     int currentStageSecondoryMoneys = 0;
+    // Coins of the level just won that the finish screen has yet to count into the wallet (it
+    // pays them 0.8 s into its reveal, later under an advertisement). They are saved as if
+    // paid, so a kill in between keeps them.
+    int rewardOwed = 0;
 
     Event<> onApplicationSaved;
     Event<> onApplicationLoaded;

@@ -54,7 +54,7 @@ void User::SaveData() {
     onApplicationSaved.Raise();
     Prefs::SetInt("overrideStage", overrideStage);
     Prefs::SetInt("knife", knife);
-    Prefs::SetInt("moneys", moneys);
+    Prefs::SetInt("moneys", SaturatingAdd(moneys, rewardOwed, "moneys"));
     Prefs::SetInt("secondoryMoneys", secondoryMoneys);
     Prefs::SetInt("Keys", collectedKeys);
     Prefs::SetInt("Stage", temporalStage);

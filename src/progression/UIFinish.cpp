@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "ads/ADManager.h"
 #include "core/AudioHandler.h"
 #include "core/ICurrency.h"
@@ -136,6 +139,8 @@ void UIFinish::FinishMenu() {
         winButton->onClick.SubscribeFor(this, [this] { WinNext(false); });
     }
     const int moneys = getMoneysReward();
+    // Owed from the win on: the game manager's next save keeps it before the count pays it.
+    if (User::instance) User::instance->rewardOwed = moneys;
     const int kills = Level::instance ? Level::instance->countKillEnemy : 0;
     if (killsText) killsText->text = fmt::format("x{}", kills);
 
@@ -148,7 +153,7 @@ void UIFinish::FinishMenu() {
     FadeHud(0.25f);
     PlayClip("UI_win");
 
-    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (isBonus()) {
         if (levelComplete) levelComplete->text = "BONUS LEVEL\nCOMPLETED!";
         if (moneysGroup)
@@ -186,7 +191,8 @@ void UIFinish::InitializeSkinUnlock() {
     if (!skinProgress) return;
     UIManager* ui = UIManager::instance;
     std::optional<UIShop::LevelItemProgressInfo> info;
-    const int stage = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int played = User::instance ? User::instance->currentStage : 0;
+    const int stage = played == std::numeric_limits<int>::max() ? played : played + 1;
     if (ui && ui->shop)
         info = ui->shop->GetProgressInfoForCurrentLockedItem(stage);
     else
@@ -211,7 +217,11 @@ void UIFinish::WinSequence(int moneys) {
     Ref<Text> label = moneysText;
     timeline.InsertCallback(0.8f, [this, label, moneys] {
         if (label) StartRoutine(UIEffects::TextCounterCoroutine(*label, 1, moneys, 0.5f, "", "+"));
-        if (User::instance) User::instance->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
+        if (User* user = User::instance) {
+            user->rewardOwed = 0;
+            user->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
+            user->SaveData();
+        }
         PlayClip("UI_count_money");
     });
     if (skinProgress && skinProgress->gameObject()->activeSelf()) {
@@ -292,8 +302,11 @@ void UIFinish::GetBonusMoneys() {
     if (moneysText)
         StartRoutine(
             UIEffects::TextCounterCoroutine(*moneysText, 1, kBonusMultiplier * r, 0.5f, "", "+"));
-    if (User::instance)
-        User::instance->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
+    if (User* user = User::instance) {
+        user->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
+        // Paid for an ad already watched: a kill before the restart must not lose it.
+        user->SaveData();
+    }
     PlayClip("UI_count_money");
     if (moneysGroup)
         Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
@@ -335,7 +348,7 @@ void UIFinish::FailMenu(bool instant) {
     if (failScreen) failScreen->SetActive(true);
     gameObject()->SetActive(true);
     SubscribeButtons();
-    const int number = (User::instance ? User::instance->currentStage : 0) + 1;
+    const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (levelComplete) {
         levelComplete->text = isBonus() ? std::string("BONUS LEVEL\nFAILED!")
                                         : fmt::format("LEVEL {} FAILED", number);

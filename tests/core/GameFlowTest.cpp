@@ -19,6 +19,7 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
+#include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -73,8 +74,12 @@ TEST_F(GameFlow, AWonLevelIsSavedAndTheRestartPlaysTheNextStage) {
     EXPECT_GT(Level::instance->countKillEnemy, 0);
     EXPECT_FLOAT_EQ(Level::instance->currentLevelProgress, 1.0f);
     EXPECT_EQ(user.temporalStage, 1);
-    EXPECT_EQ(Prefs::GetInt("moneys", 0), 175);
-    EXPECT_EQ(Prefs::GetInt("Stage", -1), 0) << "the win is saved before the counter moves";
+    ASSERT_TRUE(UIManager::instance && UIManager::instance->finishModule);
+    const int reward = UIManager::instance->finishModule->getMoneysReward();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(user.moneys, 175) << "the finish screen counts its reward in later";
+    EXPECT_EQ(Prefs::GetInt("moneys", 0), 175 + reward) << "the reward is saved from the win on";
+    EXPECT_EQ(Prefs::GetInt("Stage", -1), 1) << "the win is saved once the counter has moved";
     EXPECT_EQ(Prefs::GetInt("TotalLevelsStarted", 0), 1);
 
     user.Restart();
@@ -82,7 +87,7 @@ TEST_F(GameFlow, AWonLevelIsSavedAndTheRestartPlaysTheNextStage) {
     ASSERT_TRUE(User::instance);
     EXPECT_NE(User::instance, &user);
     EXPECT_EQ(User::instance->currentStage, 1);
-    EXPECT_EQ(User::instance->moneys, 175);
+    EXPECT_EQ(User::instance->moneys, 175 + reward);
     EXPECT_EQ(User::instance->GetMoneys(true, MoneyType::MainCurrency), 0);
     EXPECT_EQ(StagePath(), "Assets/Resources/Stages/Classic/Stage 2.prefab");
     EXPECT_EQ(User::temporalGameFinishedCount, finishedBefore + 1);
