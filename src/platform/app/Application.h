@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running program that game code asks for.
 
+#include <atomic>
 #include <string>
 
 namespace br {
@@ -12,7 +13,9 @@ struct Application final {
     static inline std::string persistentDataPath;  // the data directory
     static inline std::string version = BR_VERSION;
     static void Quit() { quitRequested = true; }
-    static inline bool quitRequested = false;
+    // Set from signal handlers too, so a lock-free atomic rather than a plain flag.
+    static inline std::atomic<bool> quitRequested = false;
+    static_assert(std::atomic<bool>::is_always_lock_free);
 };
 
 }  // namespace br
