@@ -163,7 +163,12 @@ int main(int argc, char** argv) {
     const bool contentFailed = !engine.scenes().lastError().empty();
     engine.Shutdown();
     Browser::WaitForLaunches();
-    if (contentFailed) return Fail(engine.scenes().lastError());
+    if (contentFailed) {
+        if (window && !window->offscreen())
+            window->ShowError("Blob Rescue", "The game cannot go on: its content is damaged.\n" +
+                                                 engine.scenes().lastError());
+        return Fail(engine.scenes().lastError());
+    }
     if (shot) {
         if (!shot->outcome())
             return Fail(fmt::format("{}: not written (the run ended before {} s)",

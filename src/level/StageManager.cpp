@@ -10,6 +10,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -17,6 +18,11 @@ namespace br {
 namespace {
 constexpr std::string_view kResources = "Resources/";
 constexpr std::string_view kPrefabExtension = ".prefab";
+// Where Resources::Load finds a stage's template.
+std::string TemplatePath(const std::string& path) {
+    return std::string(kResources) + StageManager::ResourceName(path);
+}
+
 }  // namespace
 
 const FieldTable& StageManager::StageData::Fields() {
@@ -27,6 +33,10 @@ const FieldTable& StageManager::StageData::Fields() {
             .Check("path", [](const StageData& d) -> std::optional<std::string> {
                 if (d.path.find(kResources) == std::string::npos || ResourceName(d.path).empty())
                     return "a template path inside a \"Resources\" folder";
+                // Only that the file is there: reading every template would double the time
+                // the game scene takes to load. The one played is read in full when chosen.
+                if (auto file = Assets::Get().Resolve(TemplatePath(d.path)); !file)
+                    return "the path of a stage template (" + file.error() + ")";
                 return std::nullopt;
             });
     return *table;
@@ -100,15 +110,21 @@ void StageManager::InstantiateStage(int number, int packID, int maxLevel,
     const StageData& chosen = currentStagesPaths[size_t(index)];
     const std::string name = ResourceName(chosen.path);
     Log::Line(name);
-    auto templ = Assets::Get().Load<Prefab>(std::string(kResources) + name);
+    // A level without its stage cannot be played: a template that does not load is broken
+    // content, and the run ends on it as on a broken scene.
+    auto templ = Assets::Get().Load<Prefab>(TemplatePath(chosen.path));
     if (!templ) {
-        Log::Line("StageManager: the stage \"{}\" did not load: {}", name, templ.error());
+        SceneManager::ReportContentError(templ.error());
+        return;
+    }
+    if (!templ.value()->root()->GetComponent<Stage>()) {
+        SceneManager::ReportContentError(fmt::format(
+            "assets/{}: /prefab/components: a Stage component on the root of a stage template",
+            templ.value()->path()));
         return;
     }
     GameObject* stage = Instantiate(*templ.value());
     currentStage = stage->GetComponent<Stage>();
-    if (!currentStage)
-        Log::Line("StageManager: the stage \"{}\" has no Stage component on its root", name);
     currentStageData = chosen;
     temporalLastStagePath = chosen.path;
     stage->name = templ.value()->root()->name;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ads/ADManager.h"
 #include "ads/AdsWorld.h"
 #include "core/Loading.h"
@@ -56,6 +58,21 @@ TEST(LoadingScene, AnAdServiceThatNeverComesUpHoldsTheBarForThreeSeconds) {
     ads.world.StepSeconds(1);
     EXPECT_GT(Bar(), held);
     EXPECT_TRUE(ads.StepUntil([] { return ActiveScene() == "Game"; }, 10));
+}
+
+TEST(LoadingScene, TheGameComesInAtTheSameFrameHoweverSlowTheMachineReads) {
+    // Headless frames take far less than the reading of a file; a busy machine reads slower.
+    uint64_t frameOfSwitch[2] = {0, 0};
+    const std::chrono::milliseconds readTimes[2] = {std::chrono::milliseconds(0),
+                                                    std::chrono::milliseconds(400)};
+    for (int run = 0; run < 2; ++run) {
+        AdsWorld ads("fill");
+        ads.world.engine().scenes().SlowBackgroundReadsBy(readTimes[run]);
+        ads.world.LoadScene("Loading");
+        ASSERT_TRUE(ads.StepUntil([] { return ActiveScene() == "Game"; }, 20));
+        frameOfSwitch[run] = Time::frameCount;
+    }
+    EXPECT_EQ(frameOfSwitch[1], frameOfSwitch[0]);
 }
 
 TEST(LoadingScene, TheConsentPanelHoldsTheGameUntilThePlayerAgrees) {

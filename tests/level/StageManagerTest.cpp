@@ -7,6 +7,7 @@
 #include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/util/Random.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -110,15 +111,29 @@ TEST_F(StageChoice, NoStageIsLoadedFromNothing) {
     EXPECT_EQ(Play(*manager, 0, 1, 100, std::vector<int>{}), -1);
     EXPECT_EQ(Play(*manager, 0, 1, 100, std::vector<int>{9, 12}), -1);  // past the pack
     EXPECT_EQ(Play(*manager, 0, 7, 100, std::nullopt), -1);             // no such pack
-    manager->stagesPacks[0].stageData[0].path = "Assets/Resources/Stages/Pack/Broken.prefab";
-    EXPECT_EQ(Play(*manager, 0, 0, 100, std::nullopt), -1);
-    EXPECT_FALSE(manager->currentStage);
+    EXPECT_TRUE(world.engine().scenes().lastError().empty());
+}
+
+TEST_F(StageChoice, ABrokenTemplateIsAContentErrorThatEndsTheRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Broken", "assets/Resources/Stages/Pack/Broken.json: /prefab/components/0/fields/nope"},
+        {"Missing", "assets/Resources/Stages/Pack/Missing: no such file"},
+    };
+    for (auto [file, line] : cases) {
+        manager->stagesPacks[0].stageData[0].path =
+            std::string("Assets/Resources/Stages/Pack/") + file + ".prefab";
+        EXPECT_EQ(Play(*manager, 0, 0, 100, std::nullopt), -1) << file;
+        EXPECT_FALSE(manager->currentStage) << file;
+        EXPECT_NE(world.engine().scenes().lastError().find(line), std::string::npos)
+            << world.engine().scenes().lastError();
+    }
 }
 
 TEST_F(StageChoice, TheCatalogueRefusesPathsOutsideResourcesAndEmptyPacks) {
     const std::pair<const char*, const char*> cases[] = {
         {"broken/OutsideResources", "/stageData/1/path"},
         {"broken/EmptyPack", "/stagesPacks/0/stageData"},
+        {"broken/MissingTemplate", "/stageData/1/path: the path of a stage template"},
     };
     for (auto [file, pointer] : cases) {
         auto loaded = Assets::Get().Load<Prefab>(file);

@@ -86,6 +86,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     tweens_ = std::make_unique<TweenSystem>();
     assets_ = std::make_unique<Assets>(options_.assetsRoot);
     scenes_ = std::make_unique<SceneManager>(*assets_, std::vector<std::string>{});
+    scenes_->SetWaitForBackgroundReads(!options_.realClock);
     prefs_ = std::make_unique<Prefs>();  // in memory until Boot opens the data directory
 }
 
@@ -112,6 +113,7 @@ Result<void> Engine::Boot() {
     if (!scenes) return Error{scenes.error()};
     scenes_ = nullptr;
     scenes_ = std::make_unique<SceneManager>(*assets_, std::move(scenes.value()));
+    scenes_->SetWaitForBackgroundReads(!options_.realClock);
     prefs_.reset();
     prefs_ = options_.dataDir.empty() ? std::make_unique<Prefs>()
                                       : std::make_unique<Prefs>(options_.dataDir);
@@ -198,6 +200,8 @@ void Engine::Run(long frames, double seconds) {
     for (long n = 0; frames < 0 || n < frames; ++n) {
         if (seconds >= 0 && Time::unscaledTime - start >= seconds) break;
         if (Application::quitRequested) break;
+        // The game cannot go on without the content it asked for; the caller reports it.
+        if (!scenes_->lastError().empty()) break;
         bool systemQuit = false;
         for (auto& s : systems_)
             systemQuit = systemQuit || s->QuitRequested();

@@ -8,7 +8,9 @@
 //   deferred destruction → render → end-of-frame routines
 //
 // Headless runs use a manual clock of exactly 1/60 s per frame, so a run (with a seed) is the
-// same every time; windowed runs use the real clock and sleep to the target frame rate.
+// same every time: the frame loop also waits for a background scene read at the step that
+// takes it in, rather than let the machine's speed choose the frame. Windowed runs use the
+// real clock, sleep to the target frame rate and load in the background as they play.
 
 #include <filesystem>
 #include <memory>
@@ -53,8 +55,8 @@ public:
     }
 
     void Step();
-    // Runs until `frames` frames (or `seconds` of unscaled time) have passed, or until quit;
-    // a negative limit means no limit.
+    // Runs until `frames` frames (or `seconds` of unscaled time) have passed, until quit, or
+    // until a scene load fails (scenes().lastError()); a negative limit means no limit.
     void Run(long frames, double seconds);
     void ApplicationPause(bool paused);
     // OnApplicationQuit to every live component, then the scenes go.

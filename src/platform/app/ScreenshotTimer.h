@@ -1,7 +1,9 @@
 #pragma once
 // A screenshot run: frames before the chosen time are stepped but not drawn, the frame at
 // that time is drawn and written to a PNG file, and the run ends. The clock is the manual
-// 1/60 s one, so the same time gives the same picture.
+// 1/60 s one, so the same time gives the same picture, and the skipped frames still lay out
+// the interface and find what the cameras see: the picture is the one a run drawing every
+// frame shows at that moment.
 
 #include <filesystem>
 #include <optional>

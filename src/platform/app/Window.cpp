@@ -108,6 +108,12 @@ void Window::Swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::ShowError(const std::string& title, const std::string& message) const {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) !=
+        0)
+        Log::Line("window: no message box ({}): {}", SDL_GetError(), message);
+}
+
 std::vector<HostEvent> Window::PollEvents(int waitMs) {
     std::vector<HostEvent> out;
     SDL_Event e;

@@ -62,6 +62,10 @@ public:
     void SetFullscreen(bool on);
     float dpi() const;
 
+    // A message box over the window that waits for the player's OK: for what ends the game,
+    // which a player who started it from the desktop never reads on standard error.
+    void ShowError(const std::string& title, const std::string& message) const;
+
     // Every event waiting, translated. `wait` blocks up to that many milliseconds for the first.
     std::vector<HostEvent> PollEvents(int waitMs = 0);
     void Swap();

@@ -84,6 +84,27 @@ void FrameBuilder::Environment(EnvironmentPacket& env) const {
     }
 }
 
+template <class Seen>
+void FrameBuilder::ForEachSeen(const Camera& camera, const glm::mat4& worldToClip, Seen seen) {
+    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(worldToClip);
+    for (Renderer* r : Renderer::all()) {
+        if (!camera.SeesLayer(r->gameObject()->layer())) continue;
+        if (!GeometryUtility::TestPlanesAABB(planes, r->bounds())) continue;
+        seen(*r);
+    }
+}
+
+void FrameBuilder::MarkVisible() {
+    ++frame_;
+    for (Camera* camera : Camera::allCameras()) {
+        const glm::vec4 viewport = camera->pixelRect();
+        if (viewport.z < 1 || viewport.w < 1) continue;
+        ForEachSeen(*camera, camera->worldToClipMatrix(),
+                    [this](Renderer& r) { r.MarkVisible(frame_); });
+    }
+    Renderer::MarkFrameDrawn(frame_);
+}
+
 void FrameBuilder::Build(FramePacket& frame, int width, int height) {
     frame.Clear();
     frame.frame = ++frame_;
@@ -117,13 +138,11 @@ void FrameBuilder::BuildView(FramePacket& frame, Camera& camera) {
     view.worldToClip = packet.worldToClip;
     view.frame = frame_;
 
+    ForEachSeen(camera, packet.worldToClip, [&](Renderer& r) {
+        r.MarkVisible(frame_);
+        r.Collect(view);
+    });
     const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(packet.worldToClip);
-    for (Renderer* r : Renderer::all()) {
-        if (!camera.SeesLayer(r->gameObject()->layer())) continue;
-        if (!GeometryUtility::TestPlanesAABB(planes, r->bounds())) continue;
-        r->MarkVisible(frame_);
-        r->Collect(view);
-    }
     for (Projector* p : Projector::all())
         if (GeometryUtility::TestPlanesAABB(planes, p->bounds())) AddDecals(*p, view);
 

@@ -13,8 +13,14 @@ class Projector;
 class FrameBuilder {
 public:
     void Build(FramePacket& frame, int width, int height);
+    // A frame that is stepped but not drawn (before a screenshot) still counts, and still
+    // finds what each camera sees: what waits to be seen (waves that roll only in view) is
+    // then at the next drawn frame as it would be had every frame been drawn.
+    void MarkVisible();
 
 private:
+    template <class Seen>
+    static void ForEachSeen(const Camera& camera, const glm::mat4& worldToClip, Seen seen);
     void Environment(EnvironmentPacket& env) const;
     void BuildView(FramePacket& frame, Camera& camera);
     void AddDecals(const Projector& projector, RenderView& view);

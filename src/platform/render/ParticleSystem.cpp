@@ -45,13 +45,13 @@ const FieldTable& ParticleBurst::Fields() {
 
 namespace {
 constexpr float kGravity = 9.81f;
-uint64_t g_systemsMade = 0;
 }  // namespace
 
 void ParticleSystem::Awake() {
     // Each system draws from a sequence of its own, seeded from the run's seed, so effects
     // are the same in every run with that seed and never shift the game's own draws.
-    rng_ = Random::seed() * 0x9E3779B97F4A7C15ull + (++g_systemsMade) * 0xBF58476D1CE4E5B9ull;
+    rng_ = Random::seed() * 0x9E3779B97F4A7C15ull +
+           Random::NextSequenceNumber() * 0xBF58476D1CE4E5B9ull;
     if (playOnAwake) Play();
 }
 

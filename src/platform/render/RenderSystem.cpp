@@ -96,7 +96,10 @@ void RenderSystem::Render() {
         } else {
             FillInterface();
         }
-        if (!backend_->drawsPixels()) backend_->Draw(frame_, stats_);
+        if (backend_->drawsPixels())
+            builder_.MarkVisible();  // skipped before a screenshot: as if drawn
+        else
+            backend_->Draw(frame_, stats_);
         return;
     }
     PrepareFrame();

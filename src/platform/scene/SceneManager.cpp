@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/content/Assets.h"
 #include "platform/content/Json.h"
@@ -118,11 +119,9 @@ void SceneManager::Request(int buildIndex, bool background) {
     pending_->operation = std::make_shared<AsyncOperation>();
     if (background) {
         // Only file reading and parsing happen off the main thread; objects are made on it.
-        auto op = pending_->operation;
-        pending_->parsed = std::async(std::launch::async, [this, buildIndex, op] {
-            auto doc = ReadScene(buildIndex);
-            op->progress_ = 0.9f;
-            return doc;
+        pending_->parsed = std::async(std::launch::async, [this, buildIndex, delay = readDelay_] {
+            if (delay.count() > 0) std::this_thread::sleep_for(delay);
+            return ReadScene(buildIndex);
         });
     }
 }
@@ -137,24 +136,40 @@ Result<nlohmann::json> SceneManager::ReadScene(int buildIndex) const {
 void SceneManager::ProcessPendingLoad() {
     if (!pending_) return;
     PendingLoad& p = *pending_;
-    Result<nlohmann::json> doc = Error{""};
-    if (p.parsed.valid()) {
-        if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        if (!p.operation->allowSceneActivation) return;  // held at 90%
-        doc = p.parsed.get();
-    } else {
-        doc = ReadScene(p.buildIndex);
-    }
+    if (p.parsed.valid() && !CollectBackgroundRead(p)) return;
+    // A broken file is refused as soon as it is known: holding it back would only show a bar.
+    const bool readFailed = p.read && !*p.read;
+    if (!readFailed && !p.operation->allowSceneActivation) return;  // held at 90%
     std::unique_ptr<PendingLoad> load = std::move(pending_);
-    Result<void> done =
-        doc ? Activate(load->buildIndex, doc.value()) : Result<void>(Error{doc.error()});
-    if (!done) {
-        lastError_ = done.error();
-        Log::Line(done.error());
+    Result<nlohmann::json> doc = load->read ? std::move(*load->read) : ReadScene(load->buildIndex);
+    Complete(*load,
+             doc ? Activate(load->buildIndex, doc.value()) : Result<void>(Error{doc.error()}));
+}
+
+// The worker's result reaches the game here and only here. On the manual clock it is waited
+// for, so it lands at the first such step after the request on any machine.
+bool SceneManager::CollectBackgroundRead(PendingLoad& load) {
+    if (!waitForReads_ &&
+        load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    load.read = load.parsed.get();
+    load.operation->progress_ = 0.9f;
+    return true;
+}
+
+void SceneManager::Complete(PendingLoad& load, const Result<void>& outcome) {
+    if (!outcome) {
+        lastError_ = outcome.error();
+        Log::Line(outcome.error());
     }
-    load->operation->progress_ = 1;
-    load->operation->done_ = true;
-    load->operation->completed.Raise();
+    load.operation->progress_ = 1;
+    load.operation->done_ = true;
+    load.operation->completed.Raise();
+}
+
+void SceneManager::ReportContentError(const std::string& error) {
+    Get().lastError_ = error;
+    Log::Line(error);
 }
 
 Result<void> SceneManager::LoadNow(int buildIndex) {

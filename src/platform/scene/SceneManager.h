@@ -4,13 +4,20 @@
 // a worker thread and, when asked to hold back, waits at 90% until activation is allowed.
 // Objects marked DontDestroyOnLoad live in a scene of their own that no load replaces.
 //
+// The worker's progress reaches the game only at the frame's pending-load step. On the manual
+// clock that step waits for the worker the frame after the load was asked for, so a run is
+// the same frame for frame however busy the machine is; on the real clock it only looks, and
+// the game plays on while the file is read.
+//
 // A load never leaves half a scene: the new scene is built dormant and goes live only when its
-// whole file has loaded; a broken file keeps the current scene running and logs why.
+// whole file has loaded; a broken file keeps the current scene running and logs why. The game
+// cannot go on without a scene it asked for, so the frame loop ends the run on lastError().
 
-#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +34,14 @@ class Scene;
 // The progress of a background load, shared by the loader and whoever shows it.
 class AsyncOperation final {
 public:
-    float progress() const { return progress_.load(); }
+    float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     Event<> completed;
 
 private:
     friend class SceneManager;
-    std::atomic<float> progress_{0};
+    float progress_ = 0;
     bool done_ = false;
 };
 
@@ -64,9 +71,16 @@ public:
     Result<void> LoadNow(int buildIndex);
     // The frame's "pending scene load" step.
     void ProcessPendingLoad();
+    // True on the manual clock: the pending-load step waits for a background read to finish.
+    void SetWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
+    // For tests: every background read takes at least this long, as on a busy machine.
+    void SlowBackgroundReadsBy(std::chrono::milliseconds delay) { readDelay_ = delay; }
     bool loadPending() const { return pending_ != nullptr; }
     // The error of the last load that failed, for the command line to report.
     const std::string& lastError() const { return lastError_; }
+    // Content that the scene coming in needs and that turns out broken as it wakes (a template
+    // it instantiates) fails the load as a broken scene file does.
+    static void ReportContentError(const std::string& error);
     void DestroyAllScenes();
 
 private:
@@ -74,11 +88,14 @@ private:
         int buildIndex;
         std::shared_ptr<AsyncOperation> operation;
         std::future<Result<nlohmann::json>> parsed;  // empty for a load in the foreground
+        std::optional<Result<nlohmann::json>> read;  // the worker's result, once collected
     };
 
     void Request(int buildIndex, bool background);
     Result<nlohmann::json> ReadScene(int buildIndex) const;
     Result<void> Activate(int buildIndex, const nlohmann::json& doc);
+    bool CollectBackgroundRead(PendingLoad& load);
+    void Complete(PendingLoad& load, const Result<void>& outcome);
 
     Assets& assets_;
     std::vector<std::string> buildList_;
@@ -86,6 +103,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<PendingLoad> pending_;
     std::string lastError_;
+    bool waitForReads_ = false;
+    std::chrono::milliseconds readDelay_{0};
 };
 
 }  // namespace br

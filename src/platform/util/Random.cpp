@@ -42,6 +42,7 @@ constexpr uint64_t kStream = 54;
 struct State {
     Pcg32 generator;
     uint64_t seed = 0;
+    uint64_t sequencesMade = 0;
 };
 
 uint64_t EntropySeed() {
@@ -80,10 +81,15 @@ void Random::InitState(uint64_t seed) {
     State& s = Current();
     s.seed = seed;
     s.generator.Seed(seed, kStream);
+    s.sequencesMade = 0;
 }
 
 uint64_t Random::seed() {
     return Current().seed;
+}
+
+uint64_t Random::NextSequenceNumber() {
+    return ++Current().sequencesMade;
 }
 
 // Lemire's multiply-and-shift: the high word of a 64-bit product, redrawing only in the rare

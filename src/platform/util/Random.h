@@ -23,6 +23,10 @@ public:
     // Restarts the sequence. The same seed gives the same draws from here on.
     static void InitState(uint64_t seed);
     static uint64_t seed();
+    // 1, 2, 3, … from the last InitState: the number of a sequence of its own for a user whose
+    // draws must not shift the shared ones (a particle system), so it is the same in every run
+    // with that seed, also the second run of a process.
+    static uint64_t NextSequenceNumber();
 
     // A uniform int in [min, max): max itself never comes up. min == max gives min. With
     // min > max the rule is mirrored, min still included and max left out: Range(5, 2) gives

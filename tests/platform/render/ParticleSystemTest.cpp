@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/object/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestWorld.h"
@@ -38,6 +40,25 @@ TEST_F(ParticleSystemTest, BurstsAndRateEmitOnTimeAndParticlesLiveTheirLifetime)
     EXPECT_TRUE(ps->isPlaying());
     for (const Particle& p : ps->particles())
         EXPECT_LT(p.age, p.lifetime);
+}
+
+TEST(ParticleSystemSeed, TheSameSeedScattersTheSameParticlesInEveryRunOfAProcess) {
+    // A screenshot or a test taken after another run in the same process must see the same.
+    std::vector<glm::vec3> runs[2];
+    for (auto& positions : runs) {
+        TestWorld world{{.boot = false}};
+        for (int system = 0; system < 2; ++system) {
+            auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+            ps->Stop(true);
+            ps->startSpeed = {1, 5};
+            ps->Emit(4);
+            ps->Simulate(0.1f);
+            for (const Particle& p : ps->particles())
+                positions.push_back(p.position);
+        }
+    }
+    ASSERT_EQ(runs[0].size(), 8u);
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(ParticleSystemTest, AOneShotStopsPlayingWhenItsLastParticleIsGone) {

@@ -1,0 +1,96 @@
+// Broken content under --assets, as a player who edits or half-copies the game's files meets
+// it: the program names the file and the place in it on one line and exits with status 2. It
+// neither waits on the loading screen for ever nor plays an empty level.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace br {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string errors;
+};
+
+// The game, headless, with the built-in player on the content in `assets`; game seconds are
+// capped so that a run that would hang ends and fails the test instead.
+GameRun PlayOn(const fs::path& assets, const fs::path& dataDir) {
+    const fs::path errors = dataDir / "stderr.txt";
+    std::vector<std::string> args = {
+        BR_GAME_PROGRAM,   "--headless", "--autoplay",   "--levels", "2",
+        "--seed",         "1",          "--seconds",    "30",       "--data-dir",
+        dataDir.string(), "--assets",   assets.string()};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    GameRun run;
+    pid_t child = 0;
+    if (posix_spawn(&child, BR_GAME_PROGRAM, &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+void Truncate(const fs::path& file) {
+    const auto size = fs::file_size(file);
+    fs::resize_file(file, size / 2);
+}
+
+struct Breakage {
+    const char* what;
+    std::function<void(const fs::path& assets)> breakIt;
+    const char* line;  // what the reason on standard error says
+};
+
+TEST(ContentErrors, BrokenContentEndsTheRunWithItsFileAndPlace) {
+    const Breakage cases[] = {
+        {"a truncated game scene", [](const fs::path& a) { Truncate(a / "scenes/Game.json"); },
+         "blob-rescue: assets/scenes/Game.json: /: valid JSON"},
+        {"a missing stage template",
+         [](const fs::path& a) { fs::remove(a / "Resources/Stages/Classic/Stage 7.json"); },
+         "assets/prefabs/StageManager.json: /prefab/components/0/fields/stagesPacks/0/stageData/"
+         "6/path: the path of a stage template"},
+        {"a broken stage template, the first one played",
+         [](const fs::path& a) { Truncate(a / "Resources/Stages/Classic/Stage 1.json"); },
+         "blob-rescue: assets/Resources/Stages/Classic/Stage 1.json: /: valid JSON"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("br-content-" + std::to_string(getpid()));
+    for (const Breakage& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        fs::copy(BR_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+        c.breakIt(root / "assets");
+        const GameRun run = PlayOn(root / "assets", root / "data");
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.line), std::string::npos) << c.what << "\n" << run.errors;
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace br
