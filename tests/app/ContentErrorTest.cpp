@@ -2,20 +2,15 @@
 // it: the program names the file and the place in it on one line and exits with status 2. It
 // neither waits on the loading screen for ever nor plays an empty level.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/GameProcess.h"
 
 namespace br {
 namespace {
@@ -30,29 +25,12 @@ struct GameRun {
 // The game, headless, with the built-in player on the content in `assets`; game seconds are
 // capped so that a run that would hang ends and fails the test instead.
 GameRun PlayOn(const fs::path& assets, const fs::path& dataDir) {
-    const fs::path errors = dataDir / "stderr.txt";
-    std::vector<std::string> args = {
-        BR_GAME_PROGRAM,   "--headless", "--autoplay",   "--levels", "2",
-        "--seed",         "1",          "--seconds",    "30",       "--data-dir",
-        dataDir.string(), "--assets",   assets.string()};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    GameProcess game({"--headless", "--autoplay", "--levels", "2", "--seed", "1", "--seconds", "30",
+                      "--data-dir", dataDir.string(), "--assets", assets.string()});
     GameRun run;
-    pid_t child = 0;
-    if (posix_spawn(&child, BR_GAME_PROGRAM, &files, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run.status = game.Wait();
+    for (const std::string& line : game.errorLines())
+        run.errors += line + "\n";
     return run;
 }
 
