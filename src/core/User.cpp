@@ -318,13 +318,14 @@ void User::Slowmotion(float endValue, float duration, bool pingpong, float delay
 void User::OnApplicationPause(bool paused) {
     onApplicationPaused.Raise(paused);
     if (!paused) return;
-    SaveData();
+    // The stamp first: the save commits it with the rest.
     SaveTimestamp();
+    SaveData();
 }
 
 void User::OnApplicationQuit() {
-    SaveData();
     SaveTimestamp();
+    SaveData();
 }
 
 }  // namespace br

@@ -144,4 +144,18 @@ TEST(SavedProgress, CountersStopAtTheTopOfTheirRange) {
     }
 }
 
+// The stamp of the last quit reaches the disk with the save it goes with: the engine's
+// shutdown is the quit of a player.
+TEST(SavedProgress, AQuitStoresItsTimestamp) {
+    DataDir dir("stamp");
+    {
+        TestWorld world{{.systems = true, .dataDir = dir.path}};
+        world.LoadScene("Game");
+        world.Step(2);
+        ASSERT_TRUE(User::instance);
+    }
+    TestWorld next{{.dataDir = dir.path}};
+    EXPECT_NE(Prefs::GetString("previous_time", ""), "");
+}
+
 }  // namespace br
