@@ -51,7 +51,7 @@ Assets::~Assets() {
 }
 
 Assets& Assets::Get() {
-    BR_ASSERT(g_assets != nullptr, "assets need a running engine");
+    BR_REQUIRE(g_assets != nullptr, "assets need a running engine");
     return *g_assets;
 }
 
