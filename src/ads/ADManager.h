@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "ads/AtomicEvent.h"
+#include "platform/event/AtomicEvent.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/services/AdService.h"

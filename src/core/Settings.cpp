@@ -151,8 +151,8 @@ BR_REGISTER_ASSET(Settings,
                                        }))
 
 Settings& Settings::GetSettings() {
-    BR_ASSERT(User::instance && User::instance->settings,
-              "the settings are read once the game manager holds them");
+    BR_REQUIRE(User::instance && User::instance->settings,
+               "the settings are read once the game manager holds them");
     return *User::instance->settings;
 }
 

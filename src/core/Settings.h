@@ -128,7 +128,8 @@ public:
     std::vector<CameraPreset> presets;
     int randomLoop = 0;
 
-    // The game manager's asset; valid once the game manager exists.
+    // The game manager's asset; valid once the game manager exists. Before that (or after it
+    // is gone) the program ends with a line saying so: there is no asset to hand out.
     static Settings& GetSettings();
 
     // The first preset for the kind or the location, or nullptr when the asset has none.

@@ -104,7 +104,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-    BR_ASSERT(g_engine != nullptr, "no engine is running");
+    BR_REQUIRE(g_engine != nullptr, "no engine is running");
     return *g_engine;
 }
 

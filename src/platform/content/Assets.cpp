@@ -1,5 +1,6 @@
 #include "platform/content/Assets.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -51,13 +52,12 @@ Assets::~Assets() {
 }
 
 Assets& Assets::Get() {
-    BR_ASSERT(g_assets != nullptr, "assets need a running engine");
+    BR_REQUIRE(g_assets != nullptr, "assets need a running engine");
     return *g_assets;
 }
 
 Result<std::filesystem::path> Assets::Resolve(std::string_view path) const {
-    if (!IsSafeRelative(path))
-        return Error{"\"" + std::string(path) + "\": not a path inside assets/"};
+    if (!IsSafeRelative(path)) return Error{fmt::format("\"{}\": not a path inside assets/", path)};
     std::filesystem::path full = root_ / std::string(path);
     std::error_code ec;
     if (std::filesystem::is_regular_file(full, ec)) return full;
@@ -68,7 +68,7 @@ Result<std::filesystem::path> Assets::Resolve(std::string_view path) const {
             if (std::filesystem::is_regular_file(withExt, ec)) return withExt;
         }
     }
-    return Error{"assets/" + std::string(path) + ": no such file"};
+    return Error{fmt::format("assets/{}: no such file", path)};
 }
 
 Result<std::string> Assets::ReadText(std::string_view path) const {

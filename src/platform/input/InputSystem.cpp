@@ -17,7 +17,7 @@ InputSystem& InputSystem::Install(Engine& engine) {
 }
 
 InputSystem& InputSystem::Get() {
-    BR_ASSERT(current_ != nullptr, "the input system is installed");
+    BR_REQUIRE(current_ != nullptr, "the input system is installed");
     return *current_;
 }
 

@@ -30,7 +30,7 @@ Lifecycle::~Lifecycle() {
 }
 
 Lifecycle& Lifecycle::Get() {
-    BR_ASSERT(g_lifecycle != nullptr, "objects need a running engine");
+    BR_REQUIRE(g_lifecycle != nullptr, "objects need a running engine");
     return *g_lifecycle;
 }
 

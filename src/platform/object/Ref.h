@@ -23,7 +23,7 @@ public:
     T* get() const { return ptr_ && ObjectRegistry::IsAlive(id_) ? ptr_ : nullptr; }
     T* operator->() const {
         T* p = get();
-        BR_ASSERT(p != nullptr, "use of an empty or dead Ref");
+        BR_REQUIRE(p != nullptr, "use of an empty or dead Ref");
         return p;
     }
     T& operator*() const { return *operator->(); }

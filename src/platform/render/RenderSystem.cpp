@@ -57,7 +57,7 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem& RenderSystem::Get() {
-    BR_ASSERT(g_render != nullptr, "no render system is running");
+    BR_REQUIRE(g_render != nullptr, "no render system is running");
     return *g_render;
 }
 

@@ -32,7 +32,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler& RoutineScheduler::Get() {
-    BR_ASSERT(g_scheduler != nullptr, "routines need a running engine");
+    BR_REQUIRE(g_scheduler != nullptr, "routines need a running engine");
     return *g_scheduler;
 }
 

@@ -46,7 +46,7 @@ void SceneManager::DestroyAllScenes() {
 }
 
 SceneManager& SceneManager::Get() {
-    BR_ASSERT(g_scenes != nullptr, "scenes need a running engine");
+    BR_REQUIRE(g_scenes != nullptr, "scenes need a running engine");
     return *g_scenes;
 }
 

@@ -318,7 +318,7 @@ AdService* AdService::current() {
 }
 
 AdService& AdService::Get() {
-    BR_ASSERT(g_current != nullptr, "the ad service is installed");
+    BR_REQUIRE(g_current != nullptr, "the ad service is installed");
     return *g_current;
 }
 

@@ -61,7 +61,8 @@ public:
     enum class BannerPosition { BottomCenter };
     enum class AdState { Idle, Loading, Ready, Showing };
 
-    // One service per engine, created with it; Get() asserts, current() may be null.
+    // One service per engine, created with it. Get() ends the program with a line saying so when
+    // there is none; current() may be null.
     static AdService& Install(Engine& engine, AdPolicy policy);
     static AdService* current();
     static AdService& Get();

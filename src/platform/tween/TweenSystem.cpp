@@ -24,7 +24,7 @@ TweenSystem::~TweenSystem() {
 }
 
 TweenSystem& TweenSystem::Get() {
-    BR_ASSERT(current_ != nullptr, "tweens need a running engine");
+    BR_REQUIRE(current_ != nullptr, "tweens need a running engine");
     return *current_;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/util/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,16 @@ void Log::Warning(std::string_view text) {
 }
 void Log::Verbose(std::string_view text) {
     if (State().verbose) Write(text);
+}
+
+void Log::Fatal(std::string_view text) {
+    // No listener is called: the program is past the point where anything else should run.
+    const std::string line = std::string("Fatal: ").append(text).append("\n");
+    LogState& s = State();
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    if (s.file) (void)s.file->Append(line);  // nothing more to say if that fails too
+    std::abort();
 }
 
 int Log::AddListener(Listener listener) {

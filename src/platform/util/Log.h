@@ -1,7 +1,8 @@
 #pragma once
 // Diagnostic lines: plain text without levels, to standard error and to the log file in the
 // data directory. A warning is the same line with "Warning: " in front, for things a developer
-// should look at. Verbose lines appear only with --verbose.
+// should look at. Verbose lines appear only with --verbose. A fatal line is the last one: the
+// program cannot go on and ends right after writing it.
 //
 // The file is kept to `kFileBytes`: past it, the file moves to "<file>.1" (replacing the one
 // there) and starts afresh, so a long life of play never fills the disk.
@@ -32,6 +33,9 @@ public:
     static void Line(std::string_view text);
     static void Warning(std::string_view text);
     static void Verbose(std::string_view text);
+    // Writes "Fatal: " and the text to standard error (whatever the echo setting) and to the log
+    // file, flushed, then aborts, so a debugger or a crash report still sees where it stopped.
+    [[noreturn]] static void Fatal(std::string_view text);
 
     template <class... A>
     static void Line(fmt::format_string<A...> f, A&&... args) {
@@ -40,6 +44,10 @@ public:
     template <class... A>
     static void Warning(fmt::format_string<A...> f, A&&... args) {
         Warning(std::string_view(fmt::format(f, std::forward<A>(args)...)));
+    }
+    template <class... A>
+    [[noreturn]] static void Fatal(fmt::format_string<A...> f, A&&... args) {
+        Fatal(std::string_view(fmt::format(f, std::forward<A>(args)...)));
     }
     template <class... A>
     static void Verbose(fmt::format_string<A...> f, A&&... args) {

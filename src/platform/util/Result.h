@@ -1,14 +1,18 @@
 #pragma once
 // The result of an operation that can fail at run time (IO, a service): a value or the text of
-// what went wrong. The caller decides what the failure means.
+// what went wrong. The caller decides what the failure means; taking the value of a failed
+// Result is a programmer's mistake that ends the program with the error's text.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 #include "platform/util/Assert.h"
 
 namespace br {
+
+[[noreturn]] void ValueOfFailedResult(std::string_view error);
 
 struct Error {
     std::string text;
@@ -23,17 +27,17 @@ public:
     bool ok() const { return v_.index() == 0; }
     explicit operator bool() const { return ok(); }
     T& value() {
-        BR_ASSERT(ok(), "value() of a failed Result");
+        if (!ok()) ValueOfFailedResult(std::get<1>(v_).text);
         return std::get<0>(v_);
     }
     const T& value() const {
-        BR_ASSERT(ok(), "value() of a failed Result");
+        if (!ok()) ValueOfFailedResult(std::get<1>(v_).text);
         return std::get<0>(v_);
     }
     T* operator->() { return &value(); }
     T& operator*() { return value(); }
     const std::string& error() const {
-        BR_ASSERT(!ok(), "error() of a successful Result");
+        BR_REQUIRE(!ok(), "error() of a successful Result");
         return std::get<1>(v_).text;
     }
 

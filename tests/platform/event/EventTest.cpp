@@ -43,20 +43,43 @@ TEST(Event, ASubscriptionTiedToAnObjectEndsWithIt) {
     EXPECT_TRUE(e.empty());
 }
 
-TEST(AtomicEvent, ConcurrentSubscriptionsAreAllKept) {
+TEST(AtomicEvent, ConcurrentSubscriptionsAndUnsubscriptionsAreAllKept) {
     AtomicEvent e;
     std::atomic<int> calls{0};
     std::vector<std::thread> threads;
+    // Each thread subscribes 100 handlers and takes every other one back out again.
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < 100; ++i)
-                e.Subscribe([&] { ++calls; });
+            for (int i = 0; i < 100; ++i) {
+                const AtomicEvent::Token token = e.Subscribe([&] { ++calls; });
+                if (i % 2 == 1) e.Unsubscribe(token);
+            }
         });
     for (auto& t : threads)
         t.join();
     e.Raise();
-    EXPECT_EQ(e.size(), 800u);
-    EXPECT_EQ(calls.load(), 800);
+    EXPECT_EQ(e.size(), 400u);
+    EXPECT_EQ(calls.load(), 400);
+}
+
+TEST(AtomicEvent, RaisesInSubscriptionOrderAndAHandlerMayUnsubscribeDuringARaise) {
+    AtomicEvent e;
+    std::vector<std::string> calls;
+    AtomicEvent::Token second = 0;
+    const AtomicEvent::Token first = e.Subscribe([&] {
+        calls.push_back("first");
+        e.Unsubscribe(first);  // itself
+    });
+    second = e.Subscribe([&] { calls.push_back("second"); });
+    e.Subscribe([&] { calls.push_back("third"); });
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third"}));
+    calls.clear();
+    e.Unsubscribe(second);
+    e.Unsubscribe(second);  // a token already gone changes nothing
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"third"}));
+    EXPECT_NE(first, second);
 }
 
 }  // namespace
