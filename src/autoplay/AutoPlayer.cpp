@@ -189,7 +189,7 @@ void AutoPlayer::TrackLevel(double now) {
     if (!user) return;
     if (!level_.runStarted && user->gameIsRunning) {
         level_.runStarted = now;
-        level_.number = user->currentStage + 1;
+        level_.number = int64_t(user->currentStage) + 1;
         level_.stage = StageName(*user);
     }
     if (!level_.ended && looking_) {
@@ -215,8 +215,9 @@ void AutoPlayer::ReportLevel(bool won, double now) {
     lastSeconds = now - level_.runStarted.value_or(level_.loadedAt);
     lastRevived = level_.revivePressed;
     if (options.printLevels) {
-        std::printf("level %d  stage \"%s\"  %s  %.1f s  kills %d\n", level_.number,
-                    level_.stage.c_str(), won ? "win" : "lose", lastSeconds, lastKills);
+        std::printf("level %lld  stage \"%s\"  %s  %.1f s  kills %d\n",
+                    static_cast<long long>(level_.number), level_.stage.c_str(),
+                    won ? "win" : "lose", lastSeconds, lastKills);
         std::fflush(stdout);
     }
     rssAfterLast_ = StatusMegabytes("VmRSS");
@@ -239,8 +240,8 @@ int AutoPlayer::Finish() {
     const double wall = WallSeconds() - runStartWall_;
     if (options.printLevels) {
         if (level_.user && !level_.ended && !stuck)
-            std::printf("level %d  stage \"%s\"  cut short  kills %d\n", level_.number,
-                        level_.stage.c_str(),
+            std::printf("level %lld  stage \"%s\"  cut short  kills %d\n",
+                        static_cast<long long>(level_.number), level_.stage.c_str(),
                         Level::instance ? Level::instance->countKillEnemy +
                                               Level::instance->diedBonusEnemiesCount
                                         : 0);

@@ -69,7 +69,7 @@ private:
         Ref<User> user;
         double loadedAt = 0;               // game clock when the level's scene went live
         std::optional<double> runStarted;  // when its run began (Play)
-        int number = 0;
+        int64_t number = 0;
         std::string stage;
         bool ended = false;
         bool revivePressed = false;

@@ -114,7 +114,8 @@ void UILeaguesProgress::CalculateLeagues(int currentLevel) {
 
     LevelNumbersInCurrentLeague.assign(size_t(leagueSize_), 0);
     for (int i = 0; i < leagueSize_; ++i)
-        LevelNumbersInCurrentLeague[size_t(i)] = currentLevel + 1 - level + i;
+        LevelNumbersInCurrentLeague[size_t(i)] = int(std::min<int64_t>(
+            int64_t(currentLevel) + 1 - level + i, INT32_MAX));  // a counter at its top
 
     for (int i = 0; i < int(levelsPointsFill.size()); ++i)
         if (Image* point = Point(i))

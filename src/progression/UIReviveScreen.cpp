@@ -1,5 +1,6 @@
 #include "progression/UIReviveScreen.h"
 
+#include <cstdint>
 #include <string>
 
 #include "ads/ADManager.h"
@@ -69,7 +70,7 @@ void UIReviveScreen::ShowReviveScreen() {
     if (header && user) {
         header->text = user->isBonusLevel()
                            ? "BONUS LEVEL\nFAILED!"
-                           : "LEVEL " + std::to_string(user->currentStage + 1) + " FAILED";
+                           : "LEVEL " + std::to_string(int64_t(user->currentStage) + 1) + " FAILED";
     }
 
     auto popIn = [this](Transform& t, glm::vec3 scale, float delay) {

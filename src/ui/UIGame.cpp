@@ -1,5 +1,6 @@
 #include "ui/UIGame.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/User.h"
@@ -46,7 +47,7 @@ void UIGame::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     if (progressLevelText && User::instance)
-        progressLevelText->text = std::to_string(User::instance->currentStage + 1);
+        progressLevelText->text = std::to_string(int64_t(User::instance->currentStage) + 1);
     const UIManager* ui = UIManager::instance;
     if (ui && ui->leaguesProgress && ui->leaguesProgress->level == 6) {
         if (progressLevelText) progressLevelText->gameObject()->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/NotYetBuilt.h"
@@ -91,7 +92,8 @@ void UIManager::FirstEnable() {
     const User* user = User::instance;
     if (settings) settings->InitializeSettings();
     if (nameField && user) nameField->SetTextWithoutNotify(user->nickname);
-    if (levelText && user) levelText->text = "LEVEL " + std::to_string(user->currentStage + 1);
+    if (levelText && user)
+        levelText->text = "LEVEL " + std::to_string(int64_t(user->currentStage) + 1);
     if (rateUs) rateUs->Show();
     if (user && user->currentStage <= 5) NotYetBuilt("UpgradesUI.upgradesEnterButton hide");
     EnableLeaguesLabels();

@@ -9,6 +9,9 @@
 
 #include <csignal>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -87,6 +90,22 @@ KilledGame RunGameUntilLine(const std::vector<std::string>& arguments,
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
+    // LeakSanitizer stops the world with ptrace at exit, which a traced program cannot: a
+    // sanitizer build of the game would end with status 1 for that alone.
+    std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        if (entry.starts_with("ASAN_OPTIONS="))
+            sanitizer = std::string(entry) + ":detect_leaks=0";
+        else
+            environment.emplace_back(entry);
+    }
+    environment.push_back(sanitizer);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t child = fork();
     if (child < 0) {
@@ -99,7 +118,7 @@ KilledGame RunGameUntilLine(const std::vector<std::string>& arguments,
         for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
             dup2(quiet, stream);
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 
