@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "platform/content/Assets.h"
 #include "platform/content/Json.h"
@@ -15,6 +16,13 @@
 #include "platform/util/Log.h"
 
 namespace br {
+
+struct SceneManager::PendingLoad {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> operation;
+    std::future<Result<nlohmann::json>> parsed;  // empty for a load in the foreground
+};
+
 namespace {
 SceneManager* g_scenes = nullptr;
 

@@ -8,9 +8,8 @@
 // whole file has loaded; a broken file keeps the current scene running and logs why.
 
 #include <atomic>
-#include <future>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,11 +69,7 @@ public:
     void DestroyAllScenes();
 
 private:
-    struct PendingLoad {
-        int buildIndex;
-        std::shared_ptr<AsyncOperation> operation;
-        std::future<Result<nlohmann::json>> parsed;  // empty for a load in the foreground
-    };
+    struct PendingLoad;  // holds the parsed document, so it lives beside the parser
 
     void Request(int buildIndex, bool background);
     Result<nlohmann::json> ReadScene(int buildIndex) const;
