@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 
@@ -173,11 +174,10 @@ struct FieldCodec<std::array<std::string, 4>> : PlainCopy<std::array<std::string
             FieldCodec<std::string>::Read(it.value(), out[size_t(goal - goals.begin())], ctx);
         }
     }
-    static json Write(const std::array<std::string, 4>& v) {
-        json o = json::object();
+    static void Write(const std::array<std::string, 4>& v, json& out) {
+        out = json::object();
         for (size_t i = 0; i < 4; ++i)
-            if (!v[i].empty()) o[EnumNames<AvatarIKGoal>::names[i]] = v[i];
-        return o;
+            if (!v[i].empty()) out[EnumNames<AvatarIKGoal>::names[i]] = v[i];
     }
 };
 

@@ -1,5 +1,8 @@
 #include "platform/content/FieldCodec.h"
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/content/Assets.h"
 #include "platform/content/ContentError.h"
 #include "platform/object/GameObject.h"
@@ -7,14 +10,166 @@
 
 namespace br {
 
+// ---- the readings and writings the codec templates are made of ----------------------------
+
+namespace detail {
+
+int64_t ReadSigned(const json& j, int64_t min, int64_t max, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("an integer");
+    auto v = j.get<int64_t>();
+    if (v < min || v > max) ctx.Fail("an integer in range");
+    return v;
+}
+
+uint64_t ReadUnsigned(const json& j, uint64_t max, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("an integer");
+    if (j.is_number_unsigned() == false && j.get<int64_t>() < 0) ctx.Fail("a non-negative integer");
+    auto v = j.get<uint64_t>();
+    if (v > max) ctx.Fail("an integer in range");
+    return v;
+}
+
+void WriteSigned(int64_t v, json& out) {
+    out = v;
+}
+
+void WriteUnsigned(uint64_t v, json& out) {
+    out = v;
+}
+
+int ReadEnum(const json& j, std::span<const char* const> names, LoadContext& ctx) {
+    if (!names.empty() && j.is_string()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get<std::string>() == names[i]) return int(i);
+        std::string all;
+        for (auto n : names)
+            all += (all.empty() ? "" : ", ") + std::string(n);
+        ctx.Fail("one of " + all);
+    }
+    if (!j.is_number_integer()) ctx.Fail("an enum value");
+    if (!names.empty()) {
+        const auto n = j.get<int64_t>();
+        if (n < 0 || n >= int64_t(names.size()))
+            ctx.Fail(fmt::format("an enum value from 0 to {}", names.size() - 1));
+    }
+    return j.get<int>();
+}
+
+void WriteEnum(int v, std::span<const char* const> names, json& out) {
+    if (v >= 0 && size_t(v) < names.size())
+        out = names[size_t(v)];
+    else
+        out = v;
+}
+
+void ReadFloats(const json& j, float* out, int n, LoadContext& ctx) {
+    if (!j.is_array() || j.size() != size_t(n)) ctx.Fail(fmt::format("an array of {} numbers", n));
+    for (size_t i = 0; i < size_t(n); ++i) {
+        if (!j[i].is_number()) {
+            LoadContext::Scope at(ctx, i);
+            ctx.Fail("a number");
+        }
+        out[i] = j[i].get<float>();
+    }
+}
+
+void WriteFloats(const float* v, int n, json& out) {
+    out = json::array();
+    for (int i = 0; i < n; ++i)
+        out.push_back(v[i]);
+}
+
+size_t ArraySize(const json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("an array");
+    return j.size();
+}
+
+const json& Element(const json& array, size_t index) {
+    return array[index];
+}
+
+void MakeArray(json& out) {
+    out = json::array();
+}
+
+json& Append(json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
+
+void ForEachMember(const json& j, LoadContext& ctx,
+                   const std::function<void(const std::string& key, const json& value)>& each) {
+    if (!j.is_object()) ctx.Fail("an object of named values");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        LoadContext::Scope at(ctx, it.key());
+        each(it.key(), it.value());
+    }
+}
+
+void MakeObject(json& out) {
+    out = json::object();
+}
+
+json& Member(json& object, const std::string& key) {
+    return object[key];
+}
+
+bool IsNull(const json& j) {
+    return j.is_null();
+}
+
+void WriteNull(json& out) {
+    out = nullptr;
+}
+
+}  // namespace detail
+
+// ---- values ---------------------------------------------------------------------------
+
+void FieldCodec<bool>::Read(const json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("true or false");
+    out = j.get<bool>();
+}
+
+void FieldCodec<bool>::Write(bool v, json& out) {
+    out = v;
+}
+
+void FieldCodec<float>::Read(const json& j, float& out, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("a number");
+    out = j.get<float>();
+}
+
+void FieldCodec<float>::Write(float v, json& out) {
+    out = v;
+}
+
+void FieldCodec<double>::Read(const json& j, double& out, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("a number");
+    out = j.get<double>();
+}
+
+void FieldCodec<double>::Write(double v, json& out) {
+    out = v;
+}
+
+void FieldCodec<std::string>::Read(const json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("a string");
+    out = j.get<std::string>();
+}
+
+void FieldCodec<std::string>::Write(const std::string& v, json& out) {
+    out = v;
+}
+
 void FieldCodec<glm::quat>::Read(const json& j, glm::quat& out, LoadContext& ctx) {
     glm::vec3 euler;
     FieldCodec<glm::vec3>::Read(j, euler, ctx);
     out = Euler(euler);
 }
 
-json FieldCodec<glm::quat>::Write(const glm::quat& q) {
-    return FieldCodec<glm::vec3>::Write(EulerAngles(q));
+void FieldCodec<glm::quat>::Write(const glm::quat& q, json& out) {
+    FieldCodec<glm::vec3>::Write(EulerAngles(q), out);
 }
 
 void FieldCodec<Color>::Read(const json& j, Color& out, LoadContext& ctx) {
@@ -39,8 +194,8 @@ void FieldCodec<Color>::Read(const json& j, Color& out, LoadContext& ctx) {
     ctx.Fail("a colour \"#RRGGBB\" or [r, g, b, a]");
 }
 
-json FieldCodec<Color>::Write(const Color& c) {
-    return json::array({c.r, c.g, c.b, c.a});
+void FieldCodec<Color>::Write(const Color& c, json& out) {
+    out = json::array({c.r, c.g, c.b, c.a});
 }
 
 void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, LoadContext& ctx) {
@@ -65,15 +220,19 @@ void FieldCodec<AnimationCurve>::Read(const json& j, AnimationCurve& out, LoadCo
     }
 }
 
-json FieldCodec<AnimationCurve>::Write(const AnimationCurve& curve) {
-    json keys = json::array();
+void FieldCodec<AnimationCurve>::Write(const AnimationCurve& curve, json& out) {
+    out = json::array();
     for (const Keyframe& k : curve.keys)
-        keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return keys;
+        out.push_back({k.time, k.value, k.inTangent, k.outTangent});
 }
 
-namespace detail {
+// ---- references and assets --------------------------------------------------------------
 
+namespace detail {
+namespace {
+
+// Finds what a reference names; `where` is the "file: /pointer" of the reference, for the
+// error line.
 Object* ResolveReference(const json& spec, const ReferenceTable& objects, const PickComponent& pick,
                          const std::string& where) {
     auto fail = [&](const std::string& what) -> Object* {
@@ -127,6 +286,19 @@ Object* ResolveReference(const json& spec, const ReferenceTable& objects, const 
     return fail("a reference with an id or a path");
 }
 
+}  // namespace
+
+void DeferReference(const json& spec, LoadContext& ctx, PickComponent pick,
+                    std::function<bool(Object*)> bind) {
+    std::string where = ctx.file() + ": " + ctx.pointer();
+    ctx.Defer([spec = json(spec), where = std::move(where), &ctx, pick = std::move(pick),
+               bind = std::move(bind)] {
+        Object* found = ResolveReference(spec, ctx.references(), pick, where);
+        if (!bind(found))
+            throw ContentError(where + ": a reference to an object of the wanted kind");
+    });
+}
+
 std::string DescribeReference(const Object* target) {
     const GameObject* o = dynamic_cast<const GameObject*>(target);
     if (!o) {
@@ -140,14 +312,24 @@ std::string DescribeReference(const Object* target) {
     return path;
 }
 
-std::shared_ptr<Asset> LoadAssetField(const std::string& path, LoadContext& ctx,
-                                      const std::function<bool(const Asset&)>& isWanted,
-                                      std::string_view wanted) {
+std::shared_ptr<Asset> ReadAsset(const json& j, LoadContext& ctx,
+                                 const std::function<bool(const Asset&)>& isWanted,
+                                 std::string_view wanted) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) ctx.Fail("the path of an asset");
+    const std::string path = j.get<std::string>();
     auto loaded = Assets::Get().LoadAny(path);
     if (!loaded) ctx.Fail("an asset that loads: " + loaded.error());
     if (!isWanted(*loaded.value()))
         ctx.Fail(std::string(wanted) + " (\"" + path + "\" is another)");
     return loaded.value();
+}
+
+void WriteAsset(const Asset* asset, json& out) {
+    if (!asset)
+        out = nullptr;
+    else
+        out = asset->path().empty() ? "(runtime copy)" : asset->path();
 }
 
 }  // namespace detail

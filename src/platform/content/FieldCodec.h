@@ -8,15 +8,26 @@
 // or [r, g, b, a]), AnimationCurve, std::vector, string-keyed std::map, Ref<T> to objects of the
 // same file, std::shared_ptr to assets (a path), and records that declare `static const FieldTable&
 // Fields()`.
+//
+// A codec is three static functions:
+//     static void Read(const json& value, T& out, LoadContext& ctx);  // ctx.Fail on a bad value
+//     static void Write(const T& value, json& out);
+//     static void Copy(const T& from, T& to, CloneContext& ctx);
+// The templates here only take a value apart; every look into the JSON itself is one of the
+// functions of `detail` below, whose bodies are in FieldCodec.cpp. That keeps the JSON library
+// out of every file that declares fields.
 
-#include <fmt/format.h>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -60,129 +71,117 @@ struct PlainCopy {
     static void Copy(const T& from, T& to, CloneContext&) { to = from; }
 };
 
+// The readings and writings of JSON values that the templates below are made of.
+namespace detail {
+// An integer within [min, max]; an unsigned one also refuses a negative value.
+int64_t ReadSigned(const json& j, int64_t min, int64_t max, LoadContext& ctx);
+uint64_t ReadUnsigned(const json& j, uint64_t max, LoadContext& ctx);
+void WriteSigned(int64_t v, json& out);
+void WriteUnsigned(uint64_t v, json& out);
+
+// An enum's value: one of `names` or its number (any integer when the enum has no names).
+int ReadEnum(const json& j, std::span<const char* const> names, LoadContext& ctx);
+void WriteEnum(int v, std::span<const char* const> names, json& out);
+
+// An array of exactly `n` numbers.
+void ReadFloats(const json& j, float* out, int n, LoadContext& ctx);
+void WriteFloats(const float* v, int n, json& out);
+
+// The length of an array, failing the load on anything else; then its elements one by one.
+size_t ArraySize(const json& j, LoadContext& ctx);
+const json& Element(const json& array, size_t index);
+void MakeArray(json& out);
+json& Append(json& array);  // a new element at the end, to write into
+
+// Every member of an object of named values, failing the load on anything else.
+void ForEachMember(const json& j, LoadContext& ctx,
+                   const std::function<void(const std::string& key, const json& value)>& each);
+void MakeObject(json& out);
+json& Member(json& object, const std::string& key);  // a new member, to write into
+
+bool IsNull(const json& j);
+void WriteNull(json& out);
+}  // namespace detail
+
 template <>
 struct FieldCodec<bool> : PlainCopy<bool> {
-    static void Read(const json& j, bool& out, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("true or false");
-        out = j.get<bool>();
-    }
-    static json Write(bool v) { return v; }
+    static void Read(const json& j, bool& out, LoadContext& ctx);
+    static void Write(bool v, json& out);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
     : PlainCopy<T> {
     static void Read(const json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("an integer");
-        if constexpr (std::is_signed_v<T>) {
-            auto v = j.get<int64_t>();
-            if (v < int64_t(std::numeric_limits<T>::min()) ||
-                v > int64_t(std::numeric_limits<T>::max()))
-                ctx.Fail("an integer in range");
-            out = T(v);
-        } else {
-            if (j.is_number_unsigned() == false && j.get<int64_t>() < 0)
-                ctx.Fail("a non-negative integer");
-            auto v = j.get<uint64_t>();
-            if (v > uint64_t(std::numeric_limits<T>::max())) ctx.Fail("an integer in range");
-            out = T(v);
-        }
+        if constexpr (std::is_signed_v<T>)
+            out = T(detail::ReadSigned(j, std::numeric_limits<T>::min(),
+                                       std::numeric_limits<T>::max(), ctx));
+        else
+            out = T(detail::ReadUnsigned(j, std::numeric_limits<T>::max(), ctx));
     }
-    static json Write(T v) { return v; }
+    static void Write(T v, json& out) {
+        if constexpr (std::is_signed_v<T>)
+            detail::WriteSigned(v, out);
+        else
+            detail::WriteUnsigned(v, out);
+    }
 };
 
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
-    static void Read(const json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("a number");
-        out = j.get<T>();
-    }
-    static json Write(T v) { return v; }
+template <>
+struct FieldCodec<float> : PlainCopy<float> {
+    static void Read(const json& j, float& out, LoadContext& ctx);
+    static void Write(float v, json& out);
+};
+
+template <>
+struct FieldCodec<double> : PlainCopy<double> {
+    static void Read(const json& j, double& out, LoadContext& ctx);
+    static void Write(double v, json& out);
 };
 
 template <>
 struct FieldCodec<std::string> : PlainCopy<std::string> {
-    static void Read(const json& j, std::string& out, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("a string");
-        out = j.get<std::string>();
-    }
-    static json Write(const std::string& v) { return v; }
+    static void Read(const json& j, std::string& out, LoadContext& ctx);
+    static void Write(const std::string& v, json& out);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static void Read(const json& j, E& out, LoadContext& ctx) {
-        if constexpr (NamedEnum<E>) {
-            if (j.is_string()) {
-                const auto& names = EnumNames<E>::names;
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (j.get<std::string>() == names[i]) {
-                        out = E(i);
-                        return;
-                    }
-                std::string all;
-                for (auto n : names)
-                    all += (all.empty() ? "" : ", ") + std::string(n);
-                ctx.Fail("one of " + all);
-            }
-        }
-        if (!j.is_number_integer()) ctx.Fail("an enum value");
-        if constexpr (NamedEnum<E>) {
-            const auto n = j.get<int64_t>();
-            if (n < 0 || n >= int64_t(EnumNames<E>::names.size()))
-                ctx.Fail(fmt::format("an enum value from 0 to {}", EnumNames<E>::names.size() - 1));
-        }
-        out = E(j.get<int>());
+        out = E(detail::ReadEnum(j, Names(), ctx));
     }
-    static json Write(E v) {
-        if constexpr (NamedEnum<E>) {
-            const auto& names = EnumNames<E>::names;
-            if (size_t(v) < names.size()) return names[size_t(v)];
-        }
-        return int(v);
+    static void Write(E v, json& out) { detail::WriteEnum(int(v), Names(), out); }
+
+private:
+    static std::span<const char* const> Names() {
+        if constexpr (NamedEnum<E>)
+            return EnumNames<E>::names;
+        else
+            return {};
     }
 };
-
-namespace detail {
-template <int N>
-void ReadFloats(const json& j, float* out, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != N) ctx.Fail(fmt::format("an array of {} numbers", N));
-    for (int i = 0; i < N; ++i) {
-        if (!j[size_t(i)].is_number()) {
-            LoadContext::Scope at(ctx, size_t(i));
-            ctx.Fail("a number");
-        }
-        out[i] = j[size_t(i)].get<float>();
-    }
-}
-}  // namespace detail
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>>
     : PlainCopy<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(const json& j, V& out, LoadContext& ctx) {
-        detail::ReadFloats<N>(j, &out[0], ctx);
+        detail::ReadFloats(j, &out[0], N, ctx);
     }
-    static json Write(const V& v) {
-        json a = json::array();
-        for (int i = 0; i < N; ++i)
-            a.push_back(v[i]);
-        return a;
-    }
+    static void Write(const V& v, json& out) { detail::WriteFloats(&v[0], N, out); }
 };
 
 template <>
 struct FieldCodec<glm::quat> : PlainCopy<glm::quat> {
     // Euler degrees [x, y, z], the way a person writes a rotation.
     static void Read(const json& j, glm::quat& out, LoadContext& ctx);
-    static json Write(const glm::quat& q);
+    static void Write(const glm::quat& q, json& out);
 };
 
 template <>
 struct FieldCodec<Color> : PlainCopy<Color> {
     static void Read(const json& j, Color& out, LoadContext& ctx);
-    static json Write(const Color& c);
+    static void Write(const Color& c, json& out);
 };
 
 // An authored curve: its keys in time order, each [time, value] or
@@ -190,25 +189,24 @@ struct FieldCodec<Color> : PlainCopy<Color> {
 template <>
 struct FieldCodec<AnimationCurve> : PlainCopy<AnimationCurve> {
     static void Read(const json& j, AnimationCurve& out, LoadContext& ctx);
-    static json Write(const AnimationCurve& curve);
+    static void Write(const AnimationCurve& curve, json& out);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("an array");
+        const size_t size = detail::ArraySize(j, ctx);
         out.clear();
-        out.resize(j.size());  // sized once: deferred references hold element addresses
-        for (size_t i = 0; i < j.size(); ++i) {
+        out.resize(size);  // sized once: deferred references hold element addresses
+        for (size_t i = 0; i < size; ++i) {
             LoadContext::Scope at(ctx, i);
-            FieldCodec<T>::Read(j[i], out[i], ctx);
+            FieldCodec<T>::Read(detail::Element(j, i), out[i], ctx);
         }
     }
-    static json Write(const std::vector<T>& v) {
-        json a = json::array();
+    static void Write(const std::vector<T>& v, json& out) {
+        detail::MakeArray(out);
         for (const auto& e : v)
-            a.push_back(FieldCodec<T>::Write(e));
-        return a;
+            FieldCodec<T>::Write(e, detail::Append(out));
     }
     static void Copy(const std::vector<T>& from, std::vector<T>& to, CloneContext& ctx) {
         to.clear();
@@ -221,18 +219,15 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 struct FieldCodec<std::map<std::string, T>> {
     static void Read(const json& j, std::map<std::string, T>& out, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("an object of named values");
         out.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            LoadContext::Scope at(ctx, it.key());
-            FieldCodec<T>::Read(it.value(), out[it.key()], ctx);
-        }
+        detail::ForEachMember(j, ctx, [&](const std::string& key, const json& value) {
+            FieldCodec<T>::Read(value, out[key], ctx);
+        });
     }
-    static json Write(const std::map<std::string, T>& m) {
-        json o = json::object();
+    static void Write(const std::map<std::string, T>& m, json& out) {
+        detail::MakeObject(out);
         for (const auto& [k, v] : m)
-            o[k] = FieldCodec<T>::Write(v);
-        return o;
+            FieldCodec<T>::Write(v, detail::Member(out, k));
     }
     static void Copy(const std::map<std::string, T>& from, std::map<std::string, T>& to,
                      CloneContext& ctx) {
@@ -245,22 +240,25 @@ struct FieldCodec<std::map<std::string, T>> {
 // ---- references to objects of the same file ---------------------------------------------
 
 namespace detail {
-// Finds what a reference names: {"id": N}, "Root/Child/Leaf" or {"path": "...", "index": K}
-// (the K-th component of the wanted type on that object). Fails the load when nothing fits.
+// Finds the wanted component on an object a reference names (the `index`-th of its type), or
+// nothing.
 using PickComponent = std::function<Object*(GameObject&, int index)>;
-// `where` is the "file: /pointer" of the reference, for the error line.
-Object* ResolveReference(const json& spec, const ReferenceTable& objects, const PickComponent& pick,
-                         const std::string& where);
+// Resolves a reference once every object of the file exists, so a reference may point forward:
+// {"id": N}, "Root/Child/Leaf" or {"path": "...", "index": K}. `bind` takes what it names and
+// says whether that is of the wanted kind; the load fails when nothing fits.
+void DeferReference(const json& spec, LoadContext& ctx, PickComponent pick,
+                    std::function<bool(Object*)> bind);
 std::string DescribeReference(const Object* target);
 }  // namespace detail
 
 template <class T>
 struct FieldCodec<Ref<T>> {
     static void Read(const json& j, Ref<T>& out, LoadContext& ctx);
-    static json Write(const Ref<T>& r) {
-        T* t = r.get();
-        if (!t) return nullptr;
-        return detail::DescribeReference(Ref<T>::ObjectOf(t));
+    static void Write(const Ref<T>& r, json& out) {
+        if (T* t = r.get())
+            FieldCodec<std::string>::Write(detail::DescribeReference(Ref<T>::ObjectOf(t)), out);
+        else
+            detail::WriteNull(out);
     }
     static void Copy(const Ref<T>& from, Ref<T>& to, CloneContext& ctx) {
         T* t = from.get();
@@ -276,29 +274,22 @@ struct FieldCodec<Ref<T>> {
 // ---- assets ---------------------------------------------------------------------------
 
 namespace detail {
-std::shared_ptr<Asset> LoadAssetField(const std::string& path, LoadContext& ctx,
-                                      const std::function<bool(const Asset&)>& isWanted,
-                                      std::string_view wanted);
-}
+// The asset at the path `j` holds, or nothing for null; fails the load when it does not load
+// or `isWanted` refuses it.
+std::shared_ptr<Asset> ReadAsset(const json& j, LoadContext& ctx,
+                                 const std::function<bool(const Asset&)>& isWanted,
+                                 std::string_view wanted);
+void WriteAsset(const Asset* asset, json& out);
+}  // namespace detail
 
 template <AssetType T>
 struct FieldCodec<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
     static void Read(const json& j, std::shared_ptr<T>& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!j.is_string()) ctx.Fail("the path of an asset");
-        auto asset = detail::LoadAssetField(
-            j.get<std::string>(), ctx,
-            [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; },
-            "an asset of the right kind");
-        out = std::dynamic_pointer_cast<T>(asset);
+        out = std::dynamic_pointer_cast<T>(detail::ReadAsset(
+            j, ctx, [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; },
+            "an asset of the right kind"));
     }
-    static json Write(const std::shared_ptr<T>& a) {
-        if (!a) return nullptr;
-        return a->path().empty() ? json("(runtime copy)") : json(a->path());
-    }
+    static void Write(const std::shared_ptr<T>& a, json& out) { detail::WriteAsset(a.get(), out); }
 };
 
 // ---- records ----------------------------------------------------------------------------
@@ -306,13 +297,12 @@ struct FieldCodec<std::shared_ptr<T>> : PlainCopy<std::shared_ptr<T>> {
 template <Record T>
 struct FieldCodec<T> {
     static void Read(const json& j, T& out, LoadContext& ctx);
-    static json Write(const T& v);
+    static void Write(const T& v, json& out);
     static void Copy(const T& from, T& to, CloneContext& ctx);
 };
 
 }  // namespace br
 
-#include "platform/content/ContentError.h"
 #include "platform/content/FieldTable.h"
 #include "platform/object/GameObject.h"
 
@@ -323,8 +313,8 @@ void FieldCodec<T>::Read(const json& j, T& out, LoadContext& ctx) {
     T::Fields().Read(&out, j, ctx, "this record");
 }
 template <Record T>
-json FieldCodec<T>::Write(const T& v) {
-    return T::Fields().Write(&v);
+void FieldCodec<T>::Write(const T& v, json& out) {
+    T::Fields().Write(&v, out);
 }
 template <Record T>
 void FieldCodec<T>::Copy(const T& from, T& to, CloneContext& ctx) {
@@ -333,29 +323,26 @@ void FieldCodec<T>::Copy(const T& from, T& to, CloneContext& ctx) {
 
 template <class T>
 void FieldCodec<Ref<T>>::Read(const json& j, Ref<T>& out, LoadContext& ctx) {
-    if (j.is_null()) {
+    if (detail::IsNull(j)) {
         out = nullptr;
         return;
     }
-    // Resolved once every object of the file exists, so a reference may point forward.
-    std::string where = ctx.file() + ": " + ctx.pointer();
-    ctx.Defer([&out, spec = j, where, &ctx] {
-        Object* found = detail::ResolveReference(
-            spec, ctx.references(),
-            [](GameObject& o, int index) -> Object* {
-                if constexpr (std::is_same_v<T, GameObject>) {
-                    return index == 0 ? &o : nullptr;
-                } else {
-                    auto all = o.GetComponents<T>();
-                    if (index < 0 || size_t(index) >= all.size()) return nullptr;
-                    return const_cast<Object*>(Ref<T>::ObjectOf(all[size_t(index)]));
-                }
-            },
-            where);
-        T* typed = dynamic_cast<T*>(found);
-        if (!typed) throw ContentError(where + ": a reference to an object of the wanted kind");
-        out = Ref<T>(typed);
-    });
+    detail::DeferReference(
+        j, ctx,
+        [](GameObject& o, int index) -> Object* {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                return index == 0 ? &o : nullptr;
+            } else {
+                auto all = o.GetComponents<T>();
+                if (index < 0 || size_t(index) >= all.size()) return nullptr;
+                return const_cast<Object*>(Ref<T>::ObjectOf(all[size_t(index)]));
+            }
+        },
+        [&out](Object* found) {
+            T* typed = dynamic_cast<T*>(found);
+            if (typed) out = Ref<T>(typed);
+            return typed != nullptr;
+        });
 }
 
 }  // namespace br

@@ -1,6 +1,7 @@
 #include "platform/content/FieldTable.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 
@@ -30,10 +31,15 @@ void FieldTable::Read(void* object, const json& values, LoadContext& ctx,
     }
 }
 
-json FieldTable::Write(const void* object) const {
-    json out = json::object();
+void FieldTable::Write(const void* object, json& out) const {
+    out = json::object();
     for (const Field& f : fields_)
-        out[f.name] = f.write(object);
+        f.write(object, out[f.name]);
+}
+
+json FieldTable::Write(const void* object) const {
+    json out;
+    Write(object, out);
     return out;
 }
 

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ public:
     struct Field {
         std::string name;
         std::function<void(void* object, const json& value, LoadContext& ctx)> read;
-        std::function<json(const void* object)> write;
+        std::function<void(const void* object, json& out)> write;
         std::function<void(const void* from, void* to, CloneContext& ctx)> copy;
     };
     // A rule of the authored data that a single field's type cannot say ("a league has at least
@@ -45,6 +44,9 @@ public:
     // object once the file's references are resolved, and the first that fails refuses the
     // file, naming its field.
     void Read(void* object, const json& values, LoadContext& ctx, std::string_view typeName) const;
+    // Every field into a JSON object, for the debug dump. The first form is for the codecs;
+    // the second for callers that hold the JSON library.
+    void Write(const void* object, json& out) const;
     json Write(const void* object) const;
     void Copy(const void* from, void* to, CloneContext& ctx) const;
 
@@ -69,8 +71,8 @@ public:
                   [member](void* o, const json& v, LoadContext& ctx) {
                       FieldCodec<T>::Read(v, static_cast<C*>(o)->*member, ctx);
                   },
-                  [member](const void* o) {
-                      return FieldCodec<T>::Write(static_cast<const C*>(o)->*member);
+                  [member](const void* o, json& out) {
+                      FieldCodec<T>::Write(static_cast<const C*>(o)->*member, out);
                   },
                   [member](const void* from, void* to, CloneContext& ctx) {
                       FieldCodec<T>::Copy(static_cast<const C*>(from)->*member,
@@ -90,8 +92,8 @@ public:
                       [f](void* o, const json& v, LoadContext& ctx) {
                           f.read(static_cast<B*>(static_cast<C*>(o)), v, ctx);
                       },
-                      [f](const void* o) {
-                          return f.write(static_cast<const B*>(static_cast<const C*>(o)));
+                      [f](const void* o, json& out) {
+                          f.write(static_cast<const B*>(static_cast<const C*>(o)), out);
                       },
                       [f](const void* from, void* to, CloneContext& ctx) {
                           f.copy(static_cast<const B*>(static_cast<const C*>(from)),

@@ -1,5 +1,7 @@
 #include "platform/content/LoadContext.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/ContentError.h"
 #include "platform/object/GameObject.h"
 

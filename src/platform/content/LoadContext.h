@@ -1,9 +1,12 @@
 #pragma once
 // The state of reading one content file: where we are in it (for error lines), the objects
 // that references may point at, and the references waiting for the whole file to exist.
+//
+// The JSON document is only declared here: what reads it lives in this folder's .cpp files,
+// so the many files that declare fields never compile the JSON library.
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>

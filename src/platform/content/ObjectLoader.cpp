@@ -1,6 +1,7 @@
 #include "platform/content/ObjectLoader.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/Assets.h"
 #include "platform/content/ContentError.h"

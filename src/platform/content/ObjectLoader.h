@@ -13,7 +13,7 @@
 //    "set": {"Enemy": {"type": "big"}}}   (fields of the root's first component of a type)
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/util/Result.h"

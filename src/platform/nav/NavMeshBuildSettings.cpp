@@ -57,8 +57,8 @@ void FieldCodec<NavMeshBuildSettings>::Read(const json& j, NavMeshBuildSettings&
     }
 }
 
-json FieldCodec<NavMeshBuildSettings>::Write(const NavMeshBuildSettings& v) {
-    return NavMeshBuildSettings::Fields().Write(&v);
+void FieldCodec<NavMeshBuildSettings>::Write(const NavMeshBuildSettings& v, json& out) {
+    NavMeshBuildSettings::Fields().Write(&v, out);
 }
 
 void FieldCodec<NavMeshBuildSettings>::Copy(const NavMeshBuildSettings& from,

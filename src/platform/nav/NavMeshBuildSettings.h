@@ -41,7 +41,7 @@ struct NavMeshBuildSettings {
 template <>
 struct FieldCodec<NavMeshBuildSettings> {
     static void Read(const json& j, NavMeshBuildSettings& out, LoadContext& ctx);
-    static json Write(const NavMeshBuildSettings& v);
+    static void Write(const NavMeshBuildSettings& v, json& out);
     static void Copy(const NavMeshBuildSettings& from, NavMeshBuildSettings& to, CloneContext& ctx);
 };
 

@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 #include <iterator>
+#include <nlohmann/json.hpp>  // before tinygltf, which is told not to include its own
 
 #include "platform/render/Model.h"
 #include "platform/util/Log.h"
@@ -20,7 +21,6 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NO_INCLUDE_JSON
 #include <tiny_gltf.h>
-#include <nlohmann/json.hpp>
 
 namespace br {
 namespace {

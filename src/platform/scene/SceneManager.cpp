@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "platform/content/Assets.h"
@@ -16,6 +18,14 @@
 #include "platform/util/Log.h"
 
 namespace br {
+
+struct SceneManager::PendingLoad {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> operation;
+    std::future<Result<nlohmann::json>> parsed;  // empty for a load in the foreground
+    std::optional<Result<nlohmann::json>> read;  // the worker's result, once collected
+};
+
 namespace {
 SceneManager* g_scenes = nullptr;
 

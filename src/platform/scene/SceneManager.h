@@ -14,10 +14,8 @@
 // cannot go on without a scene it asked for, so the frame loop ends the run on lastError().
 
 #include <chrono>
-#include <future>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,12 +82,7 @@ public:
     void DestroyAllScenes();
 
 private:
-    struct PendingLoad {
-        int buildIndex;
-        std::shared_ptr<AsyncOperation> operation;
-        std::future<Result<nlohmann::json>> parsed;  // empty for a load in the foreground
-        std::optional<Result<nlohmann::json>> read;  // the worker's result, once collected
-    };
+    struct PendingLoad;  // holds the parsed document, so it lives beside the parser
 
     void Request(int buildIndex, bool background);
     Result<nlohmann::json> ReadScene(int buildIndex) const;

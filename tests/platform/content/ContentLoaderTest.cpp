@@ -111,6 +111,29 @@ TEST_F(ContentTest, BrokenContentIsRefusedWithFileAndPointer) {
         {R"([1, 2])", "t.json: /: a scene"},
         {R"({"objects": [{"components": [{"type": "Holder", "fields": {"waves": [{"count": 1}, {"pause": 2}]}}]}]})",
          "/fields/waves/1/pause: a field of this record"},
+        // Every kind of value refuses the wrong shape, at the pointer of the value itself.
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"hp": 10000000000}}]}]})",
+         "/fields/hp: an integer in range"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"scale": "big"}}]}]})",
+         "/fields/scale: a number"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"flag": 1}}]}]})",
+         "/fields/flag: true or false"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"label": 1}}]}]})",
+         "/fields/label: a string"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"mood": 1.5}}]}]})",
+         "/fields/mood: an enum value"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"offset": [1, "a", 3]}}]}]})",
+         "/fields/offset/1: a number"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"targets": 1}}]}]})",
+         "/fields/targets: an array"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"prices": [1]}}]}]})",
+         "/fields/prices: an object of named values"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"prices": {"gun": "x"}}}]}]})",
+         "/fields/prices/gun: an integer"},
+        {R"({"objects": [{"components": [{"type": "Holder", "id": 2, "fields": {"anchor": {"id": 2}}}]}]})",
+         "/fields/anchor: a reference to an object of the wanted kind"},
+        {R"({"objects": [{"components": [{"type": "Holder", "fields": {"tuning": 5}}]}]})",
+         "/fields/tuning: the path of an asset"},
     };
     for (const auto& c : cases) {
         Scene scene("t", -1, false);
@@ -173,10 +196,19 @@ TEST_F(ContentTest, TheFieldTableDumpsWhatWasLoaded) {
     const TypeInfo& type = h->type();
     nlohmann::json dump = type.fields->Write(type.componentAddress(h));
     EXPECT_EQ(dump["hp"], 5);
+    EXPECT_EQ(dump["scale"], 2.5);
+    EXPECT_EQ(dump["label"], "boss");
+    EXPECT_EQ(dump["flag"], true);
+    EXPECT_EQ(dump["offset"], nlohmann::json::parse("[1, 2, 3]"));
+    EXPECT_EQ(dump["tint"].size(), 4u);
     EXPECT_EQ(dump["mood"], "angry");
+    EXPECT_EQ(dump["targets"], nlohmann::json::parse(R"(["Route/Point A", "Route/Point B"])"));
+    EXPECT_EQ(dump["prices"], nlohmann::json::parse(R"({"axe": 250, "gun": 100})"));
     EXPECT_EQ(dump["partner"], "Route/Point A (Holder)");
+    EXPECT_EQ(dump["anchor"], "Route (Transform)");
     EXPECT_EQ(dump["tuning"], "data/Tuning.json");
     EXPECT_EQ(dump["waves"][0]["count"], 3);
+    EXPECT_EQ(dump["waves"][1]["delay"], 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "UIFixture.h"
 #include "platform/content/ObjectLoader.h"
 #include "platform/content/Prefab.h"
