@@ -5,26 +5,37 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# step NAME: closes the step before it with its time and opens NAME; the last call closes all.
+step_name=""
+step_start=$SECONDS
+step() {
+  if [ -n "$step_name" ]; then echo "   ($step_name: $((SECONDS - step_start)) s)"; fi
+  step_name="$1"
+  step_start=$SECONDS
+  if [ -n "$1" ]; then echo "== $1"; fi
+}
+
+step "set-up"
 scripts/setup
 jobs=$(nproc)
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
-echo "== build (tests)"
+step "build (tests)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_WERROR=$werror >/dev/null
 cmake --build build/test -j "$jobs"
-echo "== tests"
+step "tests"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-echo "== build (address and undefined-behaviour sanitizers)"
+step "build (address and undefined-behaviour sanitizers)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BENCH=OFF \
   -DBR_WERROR=$werror >/dev/null
 cmake --build build/asan -j "$jobs"
-echo "== tests under sanitizers"
+step "tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== fuzzing the readers of outside files"
+step "fuzzing the readers of outside files"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBR_FUZZ=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_content fuzz_wav fuzz_glb fuzz_png \
@@ -44,4 +55,5 @@ for reader in wav glb png input-script deployment-config; do
   fuzz "fuzz_${reader//-/_}" "${FUZZ_READER_SECONDS:-10}" "build/fuzz/corpus-$reader" \
     "tests/fuzz/corpus-$reader" "build/fuzz/fuzz-$reader.log"
 done
-echo "== all tests passed"
+step ""
+echo "== all tests passed in ${SECONDS} s"
