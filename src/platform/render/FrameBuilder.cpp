@@ -85,8 +85,7 @@ void FrameBuilder::Environment(EnvironmentPacket& env) const {
 }
 
 template <class Seen>
-void FrameBuilder::ForEachSeen(const Camera& camera, const glm::mat4& worldToClip, Seen seen) {
-    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(worldToClip);
+void FrameBuilder::ForEachSeen(const Camera& camera, const FrustumPlanes& planes, Seen seen) {
     for (Renderer* r : Renderer::all()) {
         if (!camera.SeesLayer(r->gameObject()->layer())) continue;
         if (!GeometryUtility::TestPlanesAABB(planes, r->bounds())) continue;
@@ -99,7 +98,7 @@ void FrameBuilder::MarkVisible() {
     for (Camera* camera : Camera::allCameras()) {
         const glm::vec4 viewport = camera->pixelRect();
         if (viewport.z < 1 || viewport.w < 1) continue;
-        ForEachSeen(*camera, camera->worldToClipMatrix(),
+        ForEachSeen(*camera, GeometryUtility::CalculateFrustumPlanes(camera->worldToClipMatrix()),
                     [this](Renderer& r) { r.MarkVisible(frame_); });
     }
     Renderer::MarkFrameDrawn(frame_);
@@ -138,11 +137,11 @@ void FrameBuilder::BuildView(FramePacket& frame, Camera& camera) {
     view.worldToClip = packet.worldToClip;
     view.frame = frame_;
 
-    ForEachSeen(camera, packet.worldToClip, [&](Renderer& r) {
+    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(packet.worldToClip);
+    ForEachSeen(camera, planes, [&](Renderer& r) {
         r.MarkVisible(frame_);
         r.Collect(view);
     });
-    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(packet.worldToClip);
     for (Projector* p : Projector::all())
         if (GeometryUtility::TestPlanesAABB(planes, p->bounds())) AddDecals(*p, view);
 

@@ -4,6 +4,7 @@
 // interface's list. Everything the backend needs ends up in a FramePacket.
 
 #include "platform/render/FramePacket.h"
+#include "platform/render/GeometryUtility.h"
 
 namespace br {
 
@@ -20,7 +21,7 @@ public:
 
 private:
     template <class Seen>
-    static void ForEachSeen(const Camera& camera, const glm::mat4& worldToClip, Seen seen);
+    static void ForEachSeen(const Camera& camera, const FrustumPlanes& planes, Seen seen);
     void Environment(EnvironmentPacket& env) const;
     void BuildView(FramePacket& frame, Camera& camera);
     void AddDecals(const Projector& projector, RenderView& view);
