@@ -30,7 +30,7 @@ struct DrawCommand2D {
     uint32_t indexCount = 0;
     glm::ivec4 clip{0, 0, 0, 0};  // x, y, width, height in pixels; width 0 means no clipping
     bool worldSpace = false;
-    glm::mat4 canvasToWorld{1};   // for world-space batches
+    glm::mat4 canvasToWorld{1};  // for world-space batches
 };
 
 class DrawList2D {
@@ -61,8 +61,10 @@ public:
             cmd = &commands.back();
         }
         const uint32_t base = uint32_t(vertices.size());
-        for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        for (int i = 0; i < 4; ++i)
+            vertices.push_back({corners[i], uvs[i], color});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(base + i);
         cmd->indexCount += 6;
     }
 };
