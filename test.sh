@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the normal build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of every reader of
-# outside files (content, sounds, models, images, input scripts, deployment settings).
+# Sets everything up, checks the layers of the source folders and the formatting of every C++
+# file, builds, and runs every test: the normal build, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short fuzzing run of every reader of outside files (content,
+# sounds, models, images, input scripts, deployment settings).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,6 +21,11 @@ scripts/setup
 jobs=$(nproc)
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
+
+# The cheap checks come before the long builds.
+step "checks"
+scripts/check-layers
+scripts/check-format
 
 step "build (tests)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_WERROR=$werror >/dev/null
