@@ -97,7 +97,7 @@ void UIManager::FirstEnable() {
     if (rateUs) rateUs->Show();
     if (user && user->currentStage <= 5) NotYetBuilt("UpgradesUI.upgradesEnterButton hide");
     EnableLeaguesLabels();
-    if (leaguesProgress && leaguesProgress->level == 6 && leaguesProgress->levelText)
+    if (leaguesProgress && leaguesProgress->isBonusLevel() && leaguesProgress->levelText)
         leaguesProgress->levelText->text = "BONUS LEVEL";
 }
 
