@@ -106,7 +106,9 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::EnableLeaguesLabels() {
-    if (leaguesProgress && leaguesProgress->level <= 6) leaguesProgress->ShowLabelAt(0, 6, -4);
+    // Label 0 ("BONUS") stands over the bonus point until the league has passed it.
+    if (leaguesProgress && leaguesProgress->level <= UILeaguesProgress::kBonusLevel)
+        leaguesProgress->ShowLabelAt(0, UILeaguesProgress::kBonusLevel, -4);
 }
 
 // ---- money -----------------------------------------------------------------------------------
