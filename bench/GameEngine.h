@@ -7,29 +7,17 @@
 #include <functional>
 #include <memory>
 
+#include "core/GameModules.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Haptics.h"
-#include "platform/ui/UISystem.h"
 
 namespace br::bench {
 
 inline std::unique_ptr<Engine> StartGameScene(EngineOptions options,
                                               const std::function<bool(Engine&)>& prepare = {}) {
     auto engine = std::make_unique<Engine>(options);
-    RegisterRenderLoaders(engine->assets());
-    AudioClip::RegisterLoader(engine->assets());
     if (!engine->Boot()) return nullptr;
-    InputSystem::Install(*engine);
-    UISystem::Install(*engine);
-    PhysicsWorld::Install(*engine);
-    AudioSystem::Install(*engine, {.kind = AudioOutput::Kind::Auto});
-    Haptics::Install(*engine);
+    GameModules::Install(*engine);
     if (prepare && !prepare(*engine)) return nullptr;
     if (!engine->scenes().LoadNow(SceneManager::BuildIndexOf("Game"))) return nullptr;
     engine->Step();

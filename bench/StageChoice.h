@@ -4,12 +4,14 @@
 // bonus position of the campaign (position 6 of a league) for a bonus stage, and a counter
 // past the campaign with the stored choice for an ordinary one (see User::InitLevels).
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/User.h"
 #include "level/StageManager.h"
 #include "platform/prefs/Prefs.h"
+#include "progression/UILeaguesProgress.h"
 #include "stagecheck/StageCheck.h"
 
 namespace br::bench {
@@ -35,7 +37,7 @@ inline std::vector<StageChoice> EveryStage() {
     for (const auto& stage : stages.value()) {
         const std::string name = stage.label.substr(0, stage.label.find('/'));
         if (name != pack) pack = name, ++packIndex, index = 0;
-        const bool bonus = packIndex < kLeaguePacks && (index == 5 || index == 16);
+        const bool bonus = packIndex < kLeaguePacks && StageManager::IsBonusStage(index);
         choices.push_back({stage.label, packIndex, index++, bonus});
     }
     return choices;
@@ -52,14 +54,15 @@ inline void ForgetSessionCounters() {
 
 // The stored progress that makes the game choose `choice`; set it before the game scene loads.
 inline void PresetProgress(const StageChoice& choice) {
-    constexpr int kLeagueSize = 11;
-    constexpr int kCampaign = 44;  // stage counters of the campaign; later ones choose freely
+    constexpr int kLeagueSize = 11;  // as the league strip is authored
+    constexpr int kCampaign = 44;    // stage counters of the campaign; later ones choose freely
+    constexpr int kBlock = StageManager::kBlockStages;
     if (choice.pack >= kLeaguePacks) return Prefs::SetInt("overrideStage", choice.index + 1);
     const auto league = [](int counter) { return counter / kLeagueSize % kLeaguePacks; };
-    const auto half = [](int counter) { return counter / (2 * kLeagueSize) % 2; };
+    const auto half = [](int counter) { return counter / (kCampaign / 2) % 2; };
     if (choice.bonus) {
-        for (int counter = 5;; counter += kLeagueSize)
-            if (league(counter) == choice.pack && half(counter) == choice.index / kLeagueSize)
+        for (int counter = UILeaguesProgress::kBonusLevel - 1;; counter += kLeagueSize)
+            if (league(counter) == choice.pack && half(counter) == choice.index / kBlock)
                 return Prefs::SetInt("Stage", counter);
     }
     int counter = kCampaign;  // the first position of a league
@@ -67,7 +70,9 @@ inline void PresetProgress(const StageChoice& choice) {
         counter += kLeagueSize;
     Prefs::SetInt("Stage", counter);
     // The stored choice counts the ordinary stages only: the pack without its two bonus stages.
-    Prefs::SetInt("lastLevelNumber", choice.index - (choice.index > 5) - (choice.index > 16));
+    const auto bonusBefore = std::ranges::count_if(StageManager::kBonusStages,
+                                                   [&](int bonus) { return choice.index > bonus; });
+    Prefs::SetInt("lastLevelNumber", choice.index - int(bonusBefore));
 }
 
 // True when the game scene has loaded the stage `choice` names.

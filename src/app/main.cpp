@@ -23,16 +23,15 @@
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
+#include "core/GameModules.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/ScreenshotTimer.h"
 #include "platform/app/Window.h"
 #include "platform/app/WindowSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/gl/GLBackend.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AdService.h"
@@ -40,9 +39,7 @@
 #include "platform/services/AppEventsService.h"
 #include "platform/services/Browser.h"
 #include "platform/services/DeploymentConfig.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Reachability.h"
-#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace {
@@ -119,15 +116,17 @@ int main(int argc, char** argv) {
         windowSystem = ws.get();
         engine.AddSystem(std::move(ws));  // first: the window's events feed the input system
     }
-    InputSystem& input = InputSystem::Install(engine);
-    UISystem::Install(engine);
-    PhysicsWorld::Install(engine);
+    // A screenshot run has no listener.
+    const GameModules modules = GameModules::Install(
+        engine,
+        {.audio = {.kind = screenshotRun ? AudioOutput::Kind::Null : AudioOutput::Kind::Auto},
+         .renderer = std::move(backend)});
+    InputSystem& input = modules.input;
     if (windowSystem)
         windowSystem->SetInputSinks([&input](const PointerEvent& e) { input.Push(e); },
                                     [&input](const KeyEvent& e) { input.Push(e); });
     if (!cl.inputFile.empty())
         if (auto script = input.LoadScript(cl.inputFile); !script) return Fail(script.error());
-    engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
     ScreenshotTimer* shot = nullptr;
     if (screenshotRun) {
         auto timer = std::make_unique<ScreenshotTimer>(cl.screenshotFile, cl.screenshotAt);
@@ -135,10 +134,6 @@ int main(int argc, char** argv) {
         engine.AddSystem(std::move(timer));
     }
 
-    // Before any scene: it makes .wav files load as clips. A screenshot run has no listener.
-    AudioSystem::Install(
-        engine, {.kind = screenshotRun ? AudioOutput::Kind::Null : AudioOutput::Kind::Auto});
-    Haptics::Install(engine);
     AdService::Install(engine, cl.ads ? *cl.ads : DeploymentConfig::current()->ads.adPolicy);
     AnalyticsService::Install(
         engine, !cl.analyticsLogFile.empty() ? std::filesystem::path(cl.analyticsLogFile)

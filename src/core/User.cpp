@@ -102,7 +102,7 @@ int User::maxLevel() const {
 }
 
 bool User::isBonusLevel() const {
-    return UIManager && UIManager->leaguesProgress && UIManager->leaguesProgress->level == 6;
+    return UIManager && UIManager->leaguesProgress && UIManager->leaguesProgress->isBonusLevel();
 }
 
 void User::InitLevels() {
@@ -114,17 +114,8 @@ void User::InitLevels() {
     leagues.InitializeUI(currentStage);
 
     const int max = maxLevel();
-    const int half =
-        (int(std::ceil(float(int64_t(currentStage) + 1) / (float(max) * 0.5f))) - 1) % 2;
-    std::vector<int> available;
-    if (currentStage < max) {
-        for (int i = 0; i < 11; ++i)
-            available.push_back(half == 0 ? i : 11 + i);
-    } else {
-        for (int i = 0; i < 22; ++i)
-            if (i != 5 && i != 16) available.push_back(i);
-    }
-    if (isBonusLevel()) available = {half == 1 ? 16 : 5};
+    const std::vector<int> available =
+        StageManager::AvailableStagesID(currentStage, max, isBonusLevel());
 
     Log::Line("override = {}", overrideStage);
     if (overrideStage > 0) {

@@ -15,6 +15,7 @@
 
 #include "combat/IDamageable.h"
 #include "combat/ITargetable.h"
+#include "enemies/EnemyKinds.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "enemies/EnemyKinds.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"

@@ -1,6 +1,7 @@
 #include "level/StageManager.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "core/Utilities.h"
@@ -65,6 +66,27 @@ std::string StageManager::ResourceName(const std::string& path) {
     if (name.size() >= kPrefabExtension.size() && name.ends_with(kPrefabExtension))
         name.resize(name.size() - kPrefabExtension.size());
     return name;
+}
+
+std::vector<int> StageManager::AvailableStagesID(int currentStage, int maxLevel, bool bonusLevel) {
+    // Which half of its run of maxLevel counters the stage counter is in, in single precision
+    // as the choice has always been made (a counter below zero gives -1, which plays the second
+    // block); a catalogue without a campaign has one half.
+    const int half =
+        maxLevel <= 0
+            ? 0
+            : (int(std::ceil(float(int64_t(currentStage) + 1) / (float(maxLevel) * 0.5f))) - 1) % 2;
+    if (bonusLevel) return {kBonusStages[half == 1 ? 1 : 0]};
+    std::vector<int> available;
+    if (currentStage < maxLevel) {
+        const int block = half == 0 ? 0 : 1;
+        for (int i = 0; i < kBlockStages; ++i)
+            available.push_back(block * kBlockStages + i);
+    } else {
+        for (int i = 0; i < kPackStages; ++i)
+            if (!IsBonusStage(i)) available.push_back(i);
+    }
+    return available;
 }
 
 void StageManager::Initialize(int number, int packID, int maxLevel,

@@ -23,6 +23,16 @@ class StageManager final : public Component {
 public:
     enum class OutType { Mix, Repeat };
 
+    // A league's pack is played in two blocks of kBlockStages: the first half of every run of
+    // the campaign's stage counters plays the block 0–10, the second half 11–21. Each block has
+    // one bonus stage, the only stage of a league's bonus level and never drawn for another.
+    static constexpr int kBlockStages = 11;
+    static constexpr int kPackStages = 2 * kBlockStages;
+    static constexpr std::array<int, 2> kBonusStages{5, 16};  // the sixth stage of each block
+    static constexpr bool IsBonusStage(int index) {
+        return index == kBonusStages[0] || index == kBonusStages[1];
+    }
+
     struct StageData {
         int stageNumber = 0;
         std::string path;  // "Assets/Resources/Stages/Stage 3.prefab"
@@ -51,6 +61,10 @@ public:
     int currentPackID = 0;
     std::vector<StageData> currentStagesPaths;
 
+    // The indices of the pack's stages a level may play: the block of the campaign's half for
+    // `currentStage` below `maxLevel`, every stage but the bonus ones after it, and the block's
+    // bonus stage alone on a bonus level.
+    static std::vector<int> AvailableStagesID(int currentStage, int maxLevel, bool bonusLevel);
     void Initialize(int number, int packID, int maxLevel,
                     const std::optional<std::vector<int>>& availableStagesID);
     void InstantiateStage(int number, int packID, int maxLevel,

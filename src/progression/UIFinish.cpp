@@ -107,7 +107,7 @@ Text* UIFinish::noThanksText() const {
 
 bool UIFinish::isBonus() const {
     UIManager* ui = UIManager::instance;
-    return ui && ui->leaguesProgress && ui->leaguesProgress->level == kBonusLeagueLevel;
+    return ui && ui->leaguesProgress && ui->leaguesProgress->isBonusLevel();
 }
 
 int UIFinish::getMoneysReward() const {

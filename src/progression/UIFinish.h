@@ -32,7 +32,6 @@ public:
     static constexpr int kCoinsPerBonusEnemy = 20;
     static constexpr int kBonusLevelCoins = 250;
     static constexpr int kBonusMultiplier = 5;
-    static constexpr int kBonusLeagueLevel = 6;
     static constexpr float kNoThanksDelay = 4;
     static constexpr float kNoThanksAlpha = 0.5f;
 

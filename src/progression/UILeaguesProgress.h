@@ -4,9 +4,9 @@
 // the current one pulsing), three keys earned at positions 6, 11 and 15, this league's and the
 // next league's pictures, and the labels laid over a point ("BONUS" over position 6).
 //
-// Its two numbers drive the game: `league` picks the stage pack, and `level` 6 is the bonus
-// level of every league. The game manager calls InitializeUI(currentStage) once per game scene;
-// the screen manager then puts label 0 over the bonus point and may rewrite `levelText`.
+// Its two numbers drive the game: `league` picks the stage pack, and `level` kBonusLevel is the
+// bonus level of every league. The game manager calls InitializeUI(currentStage) once per game
+// scene; the screen manager then puts label 0 over the bonus point and may rewrite `levelText`.
 //
 // Hierarchy it expects: each point of `levelsPointsFill` is the fill image inside a point object
 // (its parent, which the pulse scales and which the layout places), and the point objects are
@@ -32,6 +32,9 @@ class Transform;
 class UILeaguesProgress final : public Component {
     BR_TYPE(UILeaguesProgress)
 public:
+    // The position of every league that is its bonus level.
+    static constexpr int kBonusLevel = 6;
+
     // Authored.
     std::vector<Ref<Image>> levelsPointsFill;  // point k shows position k + 1 of the league
     std::vector<Ref<Image>> keysDone;          // shown from positions 6, 11 and 15
@@ -53,6 +56,9 @@ public:
     Ref<Image> currentLevelImage;                  // the point pulsing as current, or none
 
     void InitializeUI(int currentLevel);
+    // Whether the current stage is the bonus level of its league: the one answer the stage
+    // choice, the screens, the finish reward and the analytics all ask for.
+    bool isBonusLevel() const { return level == kBonusLevel; }
     void CalculateLeagues(int currentLevel);
     // The finished level turns complete and the next point starts pulsing.
     void ProgressTo();

@@ -49,7 +49,7 @@ void UIGame::OnEnable() {
     if (progressLevelText && User::instance)
         progressLevelText->text = std::to_string(int64_t(User::instance->currentStage) + 1);
     const UIManager* ui = UIManager::instance;
-    if (ui && ui->leaguesProgress && ui->leaguesProgress->level == 6) {
+    if (ui && ui->leaguesProgress && ui->leaguesProgress->isBonusLevel()) {
         if (progressLevelText) progressLevelText->gameObject()->SetActive(false);
         if (bonusLevel) bonusLevel->gameObject()->SetActive(true);
     }

@@ -97,7 +97,7 @@ void UIManager::FirstEnable() {
     if (rateUs) rateUs->Show();
     if (user && user->currentStage <= 5) NotYetBuilt("UpgradesUI.upgradesEnterButton hide");
     EnableLeaguesLabels();
-    if (leaguesProgress && leaguesProgress->level == 6 && leaguesProgress->levelText)
+    if (leaguesProgress && leaguesProgress->isBonusLevel() && leaguesProgress->levelText)
         leaguesProgress->levelText->text = "BONUS LEVEL";
 }
 
@@ -106,7 +106,9 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::EnableLeaguesLabels() {
-    if (leaguesProgress && leaguesProgress->level <= 6) leaguesProgress->ShowLabelAt(0, 6, -4);
+    // Label 0 ("BONUS") stands over the bonus point until the league has passed it.
+    if (leaguesProgress && leaguesProgress->level <= UILeaguesProgress::kBonusLevel)
+        leaguesProgress->ShowLabelAt(0, UILeaguesProgress::kBonusLevel, -4);
 }
 
 // ---- money -----------------------------------------------------------------------------------

@@ -127,9 +127,9 @@ TEST_F(GameFlow, TheStageCounterChoosesPackAndStage) {
         const std::string path = StagePath();
         const bool bonusStage =
             path.ends_with("/Stage 6.prefab") || path.ends_with("/Stage 17.prefab");
-        const bool sixth = User::instance->UIManager->leaguesProgress->level == 6;
-        EXPECT_EQ(sixth, stage % 11 == 5) << stage;
-        EXPECT_EQ(bonusStage, sixth) << stage << ": " << path;
+        const bool bonusLevel = User::instance->UIManager->leaguesProgress->isBonusLevel();
+        EXPECT_EQ(bonusLevel, stage % 11 == 5) << stage;
+        EXPECT_EQ(bonusStage, bonusLevel) << stage << ": " << path;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 
 #include "level/Stage.h"
@@ -58,6 +59,42 @@ TEST(StageResourceName, CutOnceAfterResourcesAndDropOnlyATrailingExtension) {
     };
     for (auto [path, name] : cases)
         EXPECT_EQ(StageManager::ResourceName(path), name) << path;
+}
+
+// Which stages of its pack the stage counter allows, over the game's campaign of 44 counters.
+TEST(AvailableStages, TheCounterPicksItsHalfsBlockAndABonusLevelItsBonusStage) {
+    const auto block = [](int first) {
+        std::vector<int> ids(11);
+        std::iota(ids.begin(), ids.end(), first);
+        return ids;
+    };
+    const std::vector<int> first = block(0), second = block(11);
+    std::vector<int> afterCampaign;
+    for (int id = 0; id < 22; ++id)
+        if (id != 5 && id != 16) afterCampaign.push_back(id);
+    struct Case {
+        int stage, maxLevel;
+        bool bonus;
+        std::vector<int> allowed;
+    };
+    const Case cases[] = {
+        {0, 44, false, first},
+        {21, 44, false, first},  // the last counter of the first half
+        {22, 44, false, second},
+        {43, 44, false, second},
+        {5, 44, true, {5}},
+        {27, 44, true, {16}},
+        // After the campaign an ordinary level never draws a bonus stage, and the halves go on.
+        {44, 44, false, afterCampaign},
+        {49, 44, true, {5}},
+        {71, 44, true, {16}},
+        // A catalogue without the two campaign packs has no campaign, and one half.
+        {0, 0, false, afterCampaign},
+        {0, 0, true, {5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageManager::AvailableStagesID(c.stage, c.maxLevel, c.bonus), c.allowed)
+            << "stage " << c.stage << " of " << c.maxLevel << (c.bonus ? ", bonus" : "");
 }
 
 TEST_F(StageChoice, TheCampaignTakesTheCounterModuloTheAllowedList) {

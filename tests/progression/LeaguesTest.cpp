@@ -102,7 +102,7 @@ TEST_F(LeaguesTest, PositionAndBonusFollowTheStageCounter) {
         leagues.InitializeUI(c.stage);
         EXPECT_EQ(leagues.league, c.league) << "stage " << c.stage;
         EXPECT_EQ(leagues.level, c.position) << "stage " << c.stage;
-        EXPECT_EQ(leagues.level == 6, c.bonus) << "stage " << c.stage;
+        EXPECT_EQ(leagues.isBonusLevel(), c.bonus) << "stage " << c.stage;
         EXPECT_EQ(leagues.loops, c.loops) << "stage " << c.stage;
         EXPECT_EQ(leagues.GetLevelInLeague(c.stage), c.position) << "stage " << c.stage;
     }
@@ -121,7 +121,7 @@ TEST_F(LeaguesTest, LeaguesOfTheirOwnSizesAndTheLastSizeRepeating) {
         leagues.InitializeUI(c.stage);
         EXPECT_EQ(leagues.league, c.league) << "stage " << c.stage;
         EXPECT_EQ(leagues.level, c.position) << "stage " << c.stage;
-        EXPECT_EQ(leagues.level == 6, c.bonus) << "stage " << c.stage;
+        EXPECT_EQ(leagues.isBonusLevel(), c.bonus) << "stage " << c.stage;
         EXPECT_EQ(leagues.loops, c.loops) << "stage " << c.stage;
     }
 }

@@ -65,7 +65,8 @@ public:
     void SetLevel(int kills, int bonusEnemies, bool bonusLevel) {
         Level::instance->countKillEnemy = kills;
         Level::instance->countAddBonusEnemy = bonusEnemies;
-        UIManager::instance->leaguesProgress->level = bonusLevel ? UIFinish::kBonusLeagueLevel : 2;
+        UIManager::instance->leaguesProgress->level =
+            bonusLevel ? UILeaguesProgress::kBonusLevel : 2;
     }
 
     static float TextAlpha(const Button& button) {

@@ -2,15 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/content/Assets.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
+#include "core/GameModules.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/Haptics.h"
-#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace br {
@@ -23,19 +16,12 @@ TestWorld::TestWorld(Options options) {
     e.dataDir = options.dataDir;
     engine_ = std::make_unique<Engine>(e);
     // Content refers to models, images and sounds; tests load it without the devices.
-    RegisterRenderLoaders(engine_->assets());
-    AudioClip::RegisterLoader(engine_->assets());
+    GameModules::RegisterContentLoaders(engine_->assets());
     if (options.boot) {
         auto booted = engine_->Boot();
         EXPECT_TRUE(booted.ok()) << (booted.ok() ? "" : booted.error());
     }
-    if (options.systems) {
-        InputSystem::Install(*engine_);
-        UISystem::Install(*engine_);
-        PhysicsWorld::Install(*engine_);
-        AudioSystem::Install(*engine_, {.kind = AudioOutput::Kind::Auto});
-        Haptics::Install(*engine_);
-    }
+    if (options.systems) GameModules::Install(*engine_);
 }
 
 TestWorld::~TestWorld() {

@@ -16,8 +16,8 @@ public:
     struct Options {
         std::filesystem::path assets;  // empty: the game's own assets/
         bool boot = true;              // read project.json and the build list
-        // Input, interface, physics, sound (headless: mixed on the game clock) and haptics, as the
-        // program has them: what a whole game scene needs.
+        // The game's systems as the program installs them (GameModules), without drawing: what a
+        // whole game scene needs.
         bool systems = false;
         std::filesystem::path dataDir;  // empty: preferences in memory
     };

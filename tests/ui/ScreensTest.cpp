@@ -222,7 +222,7 @@ TEST_F(Screens, TheBonusLevelWearsItsBadgeAndLabel) {
     for (const auto& c : cases) {
         ForgetStageChoices();
         UIManager& ui = StartRun(c.stage);
-        EXPECT_EQ(ui.leaguesProgress->level == 6, c.bonus) << c.stage;
+        EXPECT_EQ(ui.leaguesProgress->isBonusLevel(), c.bonus) << c.stage;
         EXPECT_EQ(ui.levelText->text, c.startLabel) << c.stage;
         UIGame& hud = *ui.gameModule;
         EXPECT_TRUE(Shown(hud)) << c.stage;

@@ -7,20 +7,14 @@
 #include <sstream>
 
 #include "StageCheck.h"
+#include "core/GameModules.h"
 #include "level/StageManager.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Json.h"
 #include "platform/content/ObjectLoader.h"
 #include "platform/content/Prefab.h"
-#include "platform/input/InputSystem.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/services/Haptics.h"
-#include "platform/ui/UISystem.h"
 #include "platform/util/Log.h"
 
 namespace stagecheck {
@@ -73,15 +67,8 @@ br::Result<std::unique_ptr<br::Engine>> StartEngine(const std::filesystem::path&
     options.assetsRoot = assets;
     options.seed = 1234;  // the first wave's draw from a pool is the same every run
     auto engine = std::make_unique<br::Engine>(options);
-    // Stages refer to models, images and sounds; they load without the devices.
-    br::RegisterRenderLoaders(engine->assets());
-    br::AudioClip::RegisterLoader(engine->assets());
     if (auto booted = engine->Boot(); !booted) return br::Error{booted.error()};
-    br::InputSystem::Install(*engine);
-    br::UISystem::Install(*engine);
-    br::PhysicsWorld::Install(*engine);
-    br::AudioSystem::Install(*engine, {.kind = br::AudioOutput::Kind::Auto});
-    br::Haptics::Install(*engine);
+    br::GameModules::Install(*engine);
     return engine;
 }
 
