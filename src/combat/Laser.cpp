@@ -5,11 +5,8 @@
 #include "combat/Fighter.h"
 #include "combat/IDamageable.h"
 #include "combat/WeaponHandler.h"
-#include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
-#include "ui/UIGame.h"
-#include "ui/UIManager.h"
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
@@ -19,6 +16,8 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
+#include "ui/UIGame.h"
+#include "ui/UIManager.h"
 
 namespace br {
 
