@@ -382,8 +382,12 @@ void Level::ChangePlatformMaterial() {
 }
 
 void Level::ChangeEnemyColors() {
+    const Settings* settings = GameSettings();
+    if (!settings) return;
+    const auto& palettes = settings->creativeSettings.creativeEnemySettings;
+    if (enemyNum < 0 || enemyNum >= int(palettes.size())) return;
     for (Enemy* enemy : FindObjectsOfType<Enemy>())
-        (void)enemy, NotYetBuilt("Enemy.SetMaterial");
+        enemy->SetMaterial(&palettes[size_t(enemyNum)]);
 }
 
 void Level::SwitchBackGround() {
