@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/event/Event.h"
 #include "platform/object/Ref.h"
 #include "progression/ISkin.h"
 #include "ui/UIScreen.h"
@@ -19,6 +20,10 @@ public:
         float currentProgress = 0;        // 0 to 1
         float progressToAddPerStage = 0;  // what one level adds
     };
+
+    // Raised when a different item becomes selected: the item and its category (0 weapons,
+    // 1 shells).
+    Event<Ref<ISkin>, int> onItemSelected;
 
     void PreloadAllCategories(int stage);
     // Nothing when no skin is left to unlock by levels.

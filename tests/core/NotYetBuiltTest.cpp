@@ -57,6 +57,9 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
          [](UIManager& ui, User&) {
              EXPECT_FALSE(ui.shop->GetProgressInfoForCurrentLockedItem(3));
          }},
+        // The fighter listens to the shop's selection.
+        {"Fighter.EquipSelectedSkin",
+         [](UIManager& ui, User&) { ui.shop->onItemSelected.Raise(nullptr, 0); }},
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
