@@ -27,6 +27,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/util/Log.h"
 #include "platform/util/Rotation.h"
+#include "progression/ISkin.h"
+#include "progression/UIShop.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
 
@@ -66,7 +68,10 @@ BR_REGISTER_COMPONENT(Fighter, .fields = FieldTable::Of<Fighter>()
 void Fighter::InitializeFighter() {
     initialized_ = true;
     additionalTargets.clear();
-    NotYetBuilt("UIShop.onItemSelected");
+    if (UIManager* ui = UIManager::instance; ui && ui->shop)
+        ui->shop->onItemSelected.SubscribeFor(this, [this](Ref<ISkin> skin, int categoryIndex) {
+            EquipSelectedSkin(skin, categoryIndex);
+        });
     if (defaultSkinWeapon && weaponHandler)
         weaponHandler->ChangeWeaponMode(*defaultSkinWeapon, false);
     if (User* user = User::instance) {
@@ -366,6 +371,15 @@ void Fighter::SetPause(bool state) {
 
 Animator* Fighter::Hands() const {
     return weaponHandler && weaponHandler->handAnim ? weaponHandler->handAnim.get() : nullptr;
+}
+
+// A selected weapon skin (category 0) puts the weapon its item carries in the hands; a shell
+// skin (category 1) becomes the thrown shell. The shop's items do not carry their template and
+// weapon yet, so there is nothing to equip.
+void Fighter::EquipSelectedSkin(Ref<ISkin> skin, int categoryIndex) {
+    (void)skin;
+    (void)categoryIndex;
+    NotYetBuilt("Fighter.EquipSelectedSkin");
 }
 
 void Fighter::FadeCrosshair() {

@@ -26,6 +26,7 @@
 namespace br {
 
 class GameObject;
+class ISkin;
 class Booster;
 class WeaponHandler;
 class Waypoint;
@@ -71,6 +72,7 @@ public:
 
 private:
     Animator* Hands() const;
+    void EquipSelectedSkin(Ref<ISkin> skin, int categoryIndex);
     void OnDrag(bool isHold, glm::vec2 delta);
     void DeathSequence();
     void FadeCrosshair();

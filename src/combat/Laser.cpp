@@ -5,7 +5,6 @@
 #include "combat/Fighter.h"
 #include "combat/IDamageable.h"
 #include "combat/WeaponHandler.h"
-#include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
 #include "platform/content/Prefab.h"

@@ -7,7 +7,6 @@
 #include "combat/Laser.h"
 #include "combat/Shell.h"
 #include "core/AudioHandler.h"
-#include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
 #include "core/Utilities.h"
@@ -25,6 +24,9 @@
 #include "platform/util/Mathf.h"
 #include "platform/util/Rotation.h"
 #include "progression/Booster.h"
+#include "progression/Upgrade.h"
+#include "progression/UpgradesUI.h"
+#include "ui/UIManager.h"
 
 namespace br {
 
@@ -295,9 +297,11 @@ void WeaponHandler::StartShoot(glm::vec3 point) {
 }
 
 Routine WeaponHandler::Shoot(glm::vec3 shotTargetPoint) {
-    // The attack-speed upgrade shortens the wait between throws; until upgrades exist it is 1.
-    NotYetBuilt("UpgradesManager.GetUpgradeValue(\"Attack_speed\")");
-    const float attackSpeed = 1;
+    // The attack-speed upgrade shortens the wait between throws; without the upgrade it is 1.
+    UpgradesUI* upgrades = UIManager::instance ? UIManager::instance->upgrades.get() : nullptr;
+    const std::shared_ptr<Upgrade> upgrade =
+        upgrades ? upgrades->GetUpgrade("Attack_speed") : nullptr;
+    const float attackSpeed = upgrade ? upgrade->GetUpgradeValue() : 1;
     if (Time::unscaledTime < shotDelay + delayThrow / attackSpeed) co_return;
     if (AudioHandler::instance) AudioHandler::instance->PlayClip("shot");
     shotDelay = float(Time::unscaledTime);

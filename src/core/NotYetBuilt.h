@@ -1,12 +1,18 @@
 #pragma once
-// The game grows screen by screen: a call into a piece that does not exist yet goes through
-// here, so it shows in the log instead of vanishing. The line names the call; the caller
-// carries on as if the piece had nothing to do.
+// The game grows screen by screen: a piece that does not exist yet is a class with its real
+// name in its future folder, and each of its unbuilt methods calls NotYetBuilt with
+// "<Class>.<Method>". The line "<Class>.<Method>: not built yet" is written the first time a
+// name comes by in a run and never again, so a piece called every frame does not bury the log.
+// The caller carries on with what the method declares for "nothing" (an empty answer, no
+// effect), never with a pretended success.
 
 #include <string_view>
 
 namespace br {
 
 void NotYetBuilt(std::string_view call);
+
+// Forgets which names were logged, so each test starts as a fresh run does.
+void ResetNotYetBuilt();
 
 }  // namespace br

@@ -7,7 +7,6 @@
 
 #include "ads/ADManager.h"
 #include "combat/Fighter.h"
-#include "core/NotYetBuilt.h"
 #include "core/UserInput.h"
 #include "enemies/Enemy.h"
 #include "enemies/Hostage.h"
@@ -27,10 +26,14 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/util/Log.h"
+#include "progression/BoostersManager.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
 #include "progression/UIReviveScreen.h"
+#include "progression/UIShop.h"
+#include "progression/UpgradesUI.h"
+#include "ui/UICounterManager.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
 
@@ -58,7 +61,8 @@ BR_REGISTER_COMPONENT(User, .executionOrder = 100,
                                     .Add("UIManager", &User::UIManager)
                                     .Add("stageManager", &User::stageManager)
                                     .Add("userInput", &User::userInput)
-                                    .Add("fighter", &User::fighter))
+                                    .Add("fighter", &User::fighter)
+                                    .Add("boostersManager", &User::boostersManager))
 
 // ---- start-up ------------------------------------------------------------------------------
 
@@ -78,15 +82,13 @@ void User::InitGame() {
     Engine::Get().tweens().SetCapacity(1500, 300);
     if (fighter) fighter->InitializeFighter();
     if (UIManager && UIManager->rateUs) UIManager->rateUs->InitializeRateUs();
-    NotYetBuilt("BoostersManager.PreloadBoostersTimers");
+    if (boostersManager) boostersManager->PreloadBoostersTimers();
     LoadData();
+    if (UIManager && UIManager->shop) UIManager->shop->PreloadAllCategories(currentStage);
+    if (UIManager && UIManager->upgrades) UIManager->upgrades->Initialize();
+    if (boostersManager) boostersManager->Initialize();
+    if (UIManager && UIManager->counterManager) UIManager->counterManager->InitializeTimer();
     if (UIManager) {
-        UIManager->PreloadShop(currentStage);
-        UIManager->InitializeUpgrades();
-    }
-    NotYetBuilt("BoostersManager.Initialize");
-    if (UIManager) {
-        UIManager->InitializeCounters();
         UIManager->UpdateMoneyText(false, false, -1, 1);
         UIManager->UpdateMoneyText(false, true, -1, 1);
     }
@@ -174,7 +176,7 @@ void User::Finish(bool showUI) {
     SaveData();
     Haptics::MediumImpact();
     gameIsRunning = false;
-    NotYetBuilt("UICounterManager.countersEnabled = false");
+    UICounterManager::countersEnabled = false;
     SendLevelFinish("win", 100);
     if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
     FinishStage();
@@ -191,7 +193,7 @@ void User::FinishStage() {
 }
 
 void User::Fail(bool show_ui_instant) {
-    NotYetBuilt("UICounterManager.countersEnabled = false");
+    UICounterManager::countersEnabled = false;
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();

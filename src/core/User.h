@@ -22,6 +22,7 @@
 
 namespace br {
 
+class BoostersManager;
 class Fighter;
 class Player;
 class StageManager;
@@ -44,6 +45,7 @@ public:
     Ref<br::StageManager> stageManager;
     Ref<br::UserInput> userInput;
     Ref<Fighter> fighter;
+    Ref<br::BoostersManager> boostersManager;
 
     // Flow.
     bool gameIsRunning = false;

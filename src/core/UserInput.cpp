@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "ui/UIManager.h"
+#include "ui/UITutorial.h"
 
 namespace br {
 
@@ -56,8 +57,9 @@ void UserInput::ProcessInput() {
         return;
     }
 
-    if (HideTutorialOnClick && Input::GetMouseButtonUp(kPointer) && UIManager::instance)
-        UIManager::instance->HideTutorial();
+    if (HideTutorialOnClick && Input::GetMouseButtonUp(kPointer) && UIManager::instance &&
+        UIManager::instance->tutorial)
+        UIManager::instance->tutorial->HideAll();
 
     if (!onTap.empty()) Tap();
     if (!onSwipe.empty()) Swipe();

@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "core/Utilities.h"
 #include "level/StageManager.h"
@@ -11,6 +10,7 @@
 #include "platform/services/Haptics.h"
 #include "platform/util/Log.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopups.h"
 
 namespace br {
 
@@ -137,7 +137,7 @@ void User::AddRuby(int ruby, bool popup) {
     currentStageSecondoryMoneys =
         SaturatingAdd(currentStageSecondoryMoneys, ruby, "currentStageSecondoryMoneys");
     Haptics::LightImpact();
-    if (popup) NotYetBuilt("UIPopups.CountRuby");
+    if (popup && UIManager && UIManager->popupsModule) UIManager->popupsModule->CountRuby();
 }
 
 }  // namespace br

@@ -34,6 +34,7 @@
 #include "progression/UILeaguesProgress.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
+#include "ui/UITutorial.h"
 
 namespace br {
 
@@ -143,10 +144,10 @@ void Level::Awake() {
 
     if (!(creative() && creativeLevelSettings.disableFinishPlatform)) ReadHostagePoints();
 
-    if (UIManager::instance) {
-        if (User::instance && User::instance->currentStage <= 1)
-            UIManager::instance->ShowTutorInfo();
-        UIManager::instance->StartInfinityCursor();
+    if (UITutorial* tutorial =
+            UIManager::instance ? UIManager::instance->tutorial.get() : nullptr) {
+        if (User::instance && User::instance->currentStage <= 1) tutorial->ShowTutorInfo();
+        tutorial->InfinityCursor();
     }
 
     const bool bonus = User::instance && User::instance->isBonusLevel();
@@ -381,8 +382,12 @@ void Level::ChangePlatformMaterial() {
 }
 
 void Level::ChangeEnemyColors() {
+    const Settings* settings = GameSettings();
+    if (!settings) return;
+    const auto& palettes = settings->creativeSettings.creativeEnemySettings;
+    if (enemyNum < 0 || enemyNum >= int(palettes.size())) return;
     for (Enemy* enemy : FindObjectsOfType<Enemy>())
-        (void)enemy, NotYetBuilt("Enemy.SetMaterial");
+        enemy->SetMaterial(&palettes[size_t(enemyNum)]);
 }
 
 void Level::SwitchBackGround() {

@@ -8,7 +8,6 @@
 #include "ads/ADManager.h"
 #include "core/AudioHandler.h"
 #include "core/ICurrency.h"
-#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "level/Level.h"
 #include "platform/audio/AudioSource.h"
@@ -196,7 +195,7 @@ void UIFinish::InitializeSkinUnlock() {
     if (ui && ui->shop)
         info = ui->shop->GetProgressInfoForCurrentLockedItem(stage);
     else
-        NotYetBuilt("UIShop.GetProgressInfoForCurrentLockedItem");
+        Log::Line("UIFinish: the game scene has no shop to ask for the next skin");
     if (!info) {
         skinProgress->gameObject()->SetActive(false);
         return;
@@ -333,7 +332,7 @@ void UIFinish::GetTreasure(Ref<ISkin> skin) {
         canvas->interactable = false;
     }
     if (!skinScreen) {
-        NotYetBuilt("UIExposedGift.EnableGift");
+        Log::Line("UIFinish: the finish screen has no gift screen to hand the skin to");
         RestartAfter(0.35f);
         return;
     }

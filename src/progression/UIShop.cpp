@@ -7,6 +7,11 @@ namespace br {
 
 BR_REGISTER_COMPONENT(UIShop, .fields = FieldTable::Of<UIShop>().Inherit<UIScreen>())
 
+void UIShop::PreloadAllCategories(int stage) {
+    (void)stage;
+    NotYetBuilt("UIShop.PreloadAllCategories");
+}
+
 std::optional<UIShop::LevelItemProgressInfo> UIShop::GetProgressInfoForCurrentLockedItem(
     int currentStage) {
     (void)currentStage;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "level/Follow.h"
 #include "platform/object/GameObject.h"
@@ -26,9 +25,15 @@
 #include "progression/UIRateUs.h"
 #include "progression/UIReviveScreen.h"
 #include "progression/UISettings.h"
+#include "progression/UIShop.h"
+#include "progression/UpgradesUI.h"
+#include "ui/UICounterManager.h"
+#include "ui/UIDebug.h"
 #include "ui/UIEffects.h"
 #include "ui/UIGame.h"
 #include "ui/UIHome.h"
+#include "ui/UIPopups.h"
+#include "ui/UITutorial.h"
 
 namespace br {
 
@@ -52,12 +57,18 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                                     .Add("mainCameraAnchor", &UIManager::mainCameraAnchor)
                                     .Add("cameraBlackFade", &UIManager::cameraBlackFade)
                                     .Add("reviveScreen", &UIManager::reviveScreen)
+                                    .Add("shop", &UIManager::shop)
                                     .Add("leaguesProgress", &UIManager::leaguesProgress)
+                                    .Add("upgrades", &UIManager::upgrades)
                                     .Add("homeScreen", &UIManager::homeScreen)
+                                    .Add("tutorial", &UIManager::tutorial)
                                     .Add("gameModule", &UIManager::gameModule)
                                     .Add("finishModule", &UIManager::finishModule)
+                                    .Add("popupsModule", &UIManager::popupsModule)
+                                    .Add("debugModule", &UIManager::debugModule)
                                     .Add("settings", &UIManager::settings)
-                                    .Add("rateUs", &UIManager::rateUs))
+                                    .Add("rateUs", &UIManager::rateUs)
+                                    .Add("counterManager", &UIManager::counterManager))
 
 void UIManager::Awake() {
     instance = this;
@@ -95,7 +106,8 @@ void UIManager::FirstEnable() {
     if (levelText && user)
         levelText->text = "LEVEL " + std::to_string(int64_t(user->currentStage) + 1);
     if (rateUs) rateUs->Show();
-    if (user && user->currentStage <= 5) NotYetBuilt("UpgradesUI.upgradesEnterButton hide");
+    if (user && user->currentStage <= 5 && upgrades && upgrades->upgradesEnterButton)
+        upgrades->upgradesEnterButton->SetActive(false);
     EnableLeaguesLabels();
     if (leaguesProgress && leaguesProgress->isBonusLevel() && leaguesProgress->levelText)
         leaguesProgress->levelText->text = "BONUS LEVEL";
@@ -134,7 +146,7 @@ void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counte
 // ---- start menu and fades --------------------------------------------------------------------
 
 void UIManager::HideStartMenu() {
-    NotYetBuilt("UIDebug hide");
+    if (debugModule) debugModule->gameObject()->SetActive(false);
     if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f).SetLink(this);
     if (startMenu) {
         Ref<CanvasGroup> menu = startMenu;
@@ -205,33 +217,6 @@ void UIManager::ContinuousTaptic(float delay, std::function<void()> onTaptic) {
     Haptics::LightImpact();
     if (onTaptic) onTaptic();
     currentTime = 0;
-}
-
-// ---- calls into screens of later work --------------------------------------------------------
-
-void UIManager::PreloadShop(int currentStage) {
-    (void)currentStage;
-    NotYetBuilt("UIShop.PreloadAllCategories");
-}
-
-void UIManager::InitializeUpgrades() {
-    NotYetBuilt("UpgradesUI.Initialize");
-}
-
-void UIManager::InitializeCounters() {
-    NotYetBuilt("UICounterManager.InitializeTimer");
-}
-
-void UIManager::ShowTutorInfo() {
-    NotYetBuilt("UITutorial.ShowTutorInfo");
-}
-
-void UIManager::StartInfinityCursor() {
-    NotYetBuilt("UITutorial.InfinityCursor");
-}
-
-void UIManager::HideTutorial() {
-    NotYetBuilt("UITutorial.HideAll");
 }
 
 }  // namespace br

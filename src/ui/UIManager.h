@@ -4,9 +4,6 @@
 // It also owns a few pieces of interface behaviour of its own: the black cover at launch and
 // before a restart, the start menu that fades out when a run begins, the coin and ruby labels,
 // the level label, a spare countdown and the repeating light haptic.
-//
-// Screens of later work (shop, upgrades, counters, tutorial) are reached through the methods at
-// the end; until a screen exists its call leaves a line in the log (see NotYetBuilt).
 
 #include <functional>
 #include <string>
@@ -32,7 +29,12 @@ class UILeaguesProgress;
 class UIRateUs;
 class UIReviveScreen;
 class UISettings;
+class UICounterManager;
+class UIDebug;
+class UIPopups;
 class UIShop;
+class UITutorial;
+class UpgradesUI;
 
 class UIManager final : public Component {
     BR_TYPE(UIManager)
@@ -60,11 +62,16 @@ public:
     Ref<UIReviveScreen> reviveScreen;
     Ref<UIShop> shop;
     Ref<UILeaguesProgress> leaguesProgress;
+    Ref<UpgradesUI> upgrades;
     Ref<UIHome> homeScreen;
+    Ref<UITutorial> tutorial;
     Ref<UIGame> gameModule;
     Ref<UIFinish> finishModule;
+    Ref<UIPopups> popupsModule;
+    Ref<UIDebug> debugModule;
     Ref<UISettings> settings;
     Ref<UIRateUs> rateUs;
+    Ref<UICounterManager> counterManager;
     int tempCoinsCount = -1;
     int tempRubyCount = -1;
 
@@ -84,14 +91,6 @@ public:
     void EnableLeaguesLabels();
     // Called once per physics step by its user; a light impact every `delay` seconds.
     static void ContinuousTaptic(float delay, std::function<void()> onTaptic);
-
-    // Calls into screens of later work.
-    void PreloadShop(int currentStage);
-    void InitializeUpgrades();
-    void InitializeCounters();
-    void ShowTutorInfo();
-    void StartInfinityCursor();
-    void HideTutorial();
 
 private:
     void FirstEnable();

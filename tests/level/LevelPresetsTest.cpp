@@ -1,5 +1,6 @@
 // The level's stored presets of creative levels: a stored number that names no preset falls
-// back to the first, with a line naming the key, and a good one is used as stored.
+// back to the first, with a line naming the key, and a good one is used as stored; the stored
+// enemy palette recolours the enemies on demand.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/User.h"
+#include "enemies/Enemy.h"
 #include "level/Level.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Find.h"
 #include "platform/util/Log.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -50,6 +54,25 @@ TEST(Level, StoredPresetsThatNameNoPresetFallBackToTheFirst) {
         for (const std::string& l : lines)
             told += l.find(named) != std::string::npos;
         EXPECT_EQ(told, c.stored == c.expected ? 0 : 1);
+    }
+}
+
+TEST(Level, ChangeEnemyColorsGivesEveryEnemyTheStoredPalette) {
+    TestWorld world{{.systems = true}};
+    ForgetStageChoices();
+    world.LoadScene("Game");
+    world.Step(2);
+    ASSERT_TRUE(Level::instance && User::instance && User::instance->settings);
+    const auto& palette = User::instance->settings->creativeSettings.creativeEnemySettings.at(2);
+
+    // The enemies took their own colours as they started; a new palette comes in on demand.
+    Level::instance->enemyNum = 2;
+    Level::instance->ChangeEnemyColors();
+    const std::vector<Enemy*> enemies = FindObjectsOfType<Enemy>();
+    ASSERT_FALSE(enemies.empty());
+    for (const Enemy* enemy : enemies) {
+        EXPECT_EQ(enemy->enemyMaterialSettings.particlesColor, palette.particlesColor);
+        EXPECT_EQ(enemy->enemyMaterialSettings.particlesSecondColor, palette.particlesSecondColor);
     }
 }
 

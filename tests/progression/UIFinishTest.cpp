@@ -10,6 +10,7 @@
 
 #include "ads/ADManager.h"
 #include "ads/AdsWorld.h"
+#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "level/Level.h"
 #include "platform/object/GameObject.h"
@@ -51,6 +52,8 @@ struct LogLines {
 class FinishScene {
 public:
     explicit FinishScene(TestWorld& world) : world_(world) {
+        // Each case is a fresh run, which hears once from every piece still to come.
+        ResetNotYetBuilt();
         ForgetStageChoices();
         world_.LoadScene("Game");
         world_.Step(2);

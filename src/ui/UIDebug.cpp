@@ -1,0 +1,14 @@
+#include "ui/UIDebug.h"
+
+#include "core/NotYetBuilt.h"
+#include "platform/object/Register.h"
+
+namespace br {
+
+BR_REGISTER_COMPONENT(UIDebug)
+
+void UIDebug::Start() {
+    NotYetBuilt("UIDebug.Start");
+}
+
+}  // namespace br

@@ -1,0 +1,14 @@
+#include "ui/UIPopups.h"
+
+#include "core/NotYetBuilt.h"
+#include "platform/object/Register.h"
+
+namespace br {
+
+BR_REGISTER_COMPONENT(UIPopups)
+
+void UIPopups::CountRuby() {
+    NotYetBuilt("UIPopups.CountRuby");
+}
+
+}  // namespace br
