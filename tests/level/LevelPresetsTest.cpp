@@ -11,7 +11,6 @@
 #include "level/Level.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/util/Log.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -39,7 +38,6 @@ TEST(Level, StoredPresetsThatNameNoPresetFallBackToTheFirst) {
         std::vector<std::string> lines;
         const int token = Log::AddListener([&lines](std::string_view l) { lines.emplace_back(l); });
         Prefs::SetInt(c.key, c.stored);
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         Log::RemoveListener(token);

@@ -24,7 +24,6 @@
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UISkinProgress.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
@@ -51,7 +50,6 @@ struct LogLines {
 class FinishScene {
 public:
     explicit FinishScene(TestWorld& world) : world_(world) {
-        ForgetStageChoices();
         world_.LoadScene("Game");
         world_.Step(2);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameStatics.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/Assets.h"
@@ -16,6 +17,7 @@
 namespace br {
 
 TestWorld::TestWorld(Options options) {
+    ResetGameStatics();
     Log::SetEchoToStderr(false);
     EngineOptions e;
     e.assetsRoot = options.assets;
