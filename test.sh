@@ -32,6 +32,21 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_WERROR=
 cmake --build build/test -j "$jobs"
 step "tests"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The same tests many to a process, in a shuffled order: every test begins from a fresh start of
+# the game's statics, so none may lean on what another left. Two processes of half the tests
+# each fit two cores; BR_TEST_SEED repeats an order.
+step "tests in two shuffled processes"
+seed="${BR_TEST_SEED:-$((RANDOM % 99999 + 1))}"
+echo "order seed $seed"
+shuffled=()
+for shard in 0 1; do
+  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard build/test/br_tests --gtest_shuffle \
+    --gtest_random_seed="$seed" --gtest_brief=1 >"build/test/shuffled-$shard.log" 2>&1 &
+  shuffled+=($!)
+done
+for shard in 0 1; do
+  wait "${shuffled[$shard]}" || { cat "build/test/shuffled-$shard.log"; exit 1; }
+done
 
 step "build (address and undefined-behaviour sanitizers)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BENCH=OFF \

@@ -15,6 +15,7 @@
 #include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
 #include "combat/Fighter.h"
+#include "core/GameStatics.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
 #include "platform/app/Engine.h"
@@ -54,7 +55,7 @@ float NearestEnemy(const User& user) {
 }
 
 Row Play(const StageChoice& choice) {
-    bench::ForgetSessionCounters();
+    ResetGameStatics();  // as a fresh start of the game
     auto started = bench::StartGameScene({.seed = 7}, [&](Engine&) {
         bench::PresetProgress(choice);
         return true;

@@ -43,15 +43,6 @@ inline std::vector<StageChoice> EveryStage() {
     return choices;
 }
 
-// Forgets what this process remembers of earlier levels, as a fresh start of the game would.
-inline void ForgetSessionCounters() {
-    User::temporalGameStartedCount = 0;
-    User::temporalGameFinishedCount = 0;
-    StageManager::savedLastLevelPassed = -1;
-    StageManager::temporalLastLevelPassed = -1;
-    StageManager::temporalLastStagePath.clear();
-}
-
 // The stored progress that makes the game choose `choice`; set it before the game scene loads.
 inline void PresetProgress(const StageChoice& choice) {
     constexpr int kLeagueSize = 11;  // as the league strip is authored

@@ -16,6 +16,7 @@
 #include "GameEngine.h"
 #include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
+#include "core/GameStatics.h"
 #include "core/User.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
@@ -34,7 +35,7 @@ using bench::StageChoice;
 // The whole game drawing into the offscreen window, its progress preset to `choice`; none
 // when the game did not load that stage.
 std::unique_ptr<Engine> StartGame(const StageChoice& choice) {
-    bench::ForgetSessionCounters();
+    ResetGameStatics();  // as a fresh start of the game
     auto engine = bench::StartGameScene({.seed = 7}, [&](Engine& e) {
         auto gl = GLBackend::Create({});
         if (!gl) return false;

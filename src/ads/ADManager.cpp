@@ -1,7 +1,6 @@
 #include "ads/ADManager.h"
 
 #include <cmath>
-#include <set>
 #include <string_view>
 
 #include "core/AudioHandler.h"
@@ -31,8 +30,8 @@ namespace {
 // request behaves as if no ad were ready.
 AdService* Service(std::string_view call) {
     if (AdService* service = AdService::current()) return service;
-    static std::set<std::string, std::less<>> reported;
-    if (reported.emplace(call).second) Log::Line("ads: no ad service for {}", call);
+    if (ADManager::adCallsWithoutService.emplace(call).second)
+        Log::Line("ads: no ad service for {}", call);
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 // game goes on again (true only when the reward was earned).
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/event/AtomicEvent.h"
@@ -64,6 +65,10 @@ public:
     static inline AtomicEvent onNoAdsEnabled;
     static inline AtomicEvent onNoAdsDisabled;
     static inline std::function<void()> onInterstitialHideCallback;
+    // What found no service and said so in the log, once per run: the ad calls by name, the
+    // analytics events by name.
+    static inline std::set<std::string, std::less<>> adCallsWithoutService;
+    static inline std::set<std::string, std::less<>> eventsWithoutAnalytics;
 
     static constexpr float kInterstitialCooldown = 40;
     static constexpr float kRewardCooldown = 30;

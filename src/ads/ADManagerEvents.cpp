@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <set>
 #include <type_traits>
 
 #include "ads/ADManager.h"
@@ -106,8 +105,7 @@ void ADManager::Report(const std::string& eventName, const std::string& logName,
     DebugEventParametrs(logName, normalised);
     AnalyticsService* analytics = AnalyticsService::current();
     if (!analytics) {
-        static std::set<std::string> reported;
-        if (reported.insert(eventName).second)
+        if (eventsWithoutAnalytics.insert(eventName).second)
             Log::Line("analytics: no analytics service, \"{}\" is not reported", eventName);
         return;
     }

@@ -15,13 +15,6 @@ namespace br {
 
 namespace {
 
-void ResetAdManagerState() {
-    ADManager::ADtimeStamp = 0;
-    ADManager::isADRunning = false;
-    ADManager::noadsEnabled = false;
-    ADManager::onInterstitialHideCallback = nullptr;
-}
-
 std::string Text(const AnalyticsService::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
     return s ? *s : "?";
@@ -48,7 +41,6 @@ AdsWorld::AdsWorld(const std::string& policy, std::filesystem::path dataDir)
 }
 
 void AdsWorld::Install(AdPolicy policy) {
-    ResetAdManagerState();
     const std::string config = fmt::format(
         R"({{"web": {{"privacyPolicy": "https://blob-rescue.example/privacy-policy",
              "termsOfUse": "https://blob-rescue.example/terms-of-use",
@@ -69,7 +61,6 @@ AdsWorld::~AdsWorld() {
     Log::RemoveListener(listener_);
     Reachability::SetOverride(std::nullopt);
     DeploymentConfig::SetCurrent(std::nullopt);
-    ResetAdManagerState();
 }
 
 ADManager& AdsWorld::MakeManager(bool enableAds) {

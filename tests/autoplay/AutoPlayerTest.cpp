@@ -11,7 +11,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -20,7 +19,6 @@ namespace {
 class AutoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         ASSERT_TRUE(User::instance);
@@ -77,7 +75,6 @@ TEST(AutoPlayLocations, TheBuiltInPlayerWinsAStageOfEachLocation) {
     const Case cases[] = {{0, "Classic"}, {11, "Desert"}, {16, "a bonus stage"}, {22, "League 3"}};
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     for (const Case& c : cases) {
-        ForgetStageChoices();
         TestWorld world{{.systems = true}};
         Prefs::SetInt("Stage", c.stageCounter);
         world.LoadScene("Game");

@@ -31,7 +31,6 @@
 #include "platform/time/Time.h"
 #include "platform/util/Log.h"
 #include "progression/UIReviveScreen.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -384,7 +383,6 @@ namespace {
 // The real game scene: the fighter walks a real stage by itself; only the enemies are beaten
 // for it, through their own death.
 TEST(FighterInTheGame, WalksARealStageToItsFinish) {
-    ForgetStageChoices();
     TestWorld world{{.systems = true}};
     world.LoadScene("Game");
     world.Step(2);

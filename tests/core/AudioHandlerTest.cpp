@@ -25,7 +25,7 @@ namespace br {
 namespace {
 
 // What a new start of the program finds: no kept handler, and both switches off until the
-// first handler loads them. Tests share one process, so each begins and ends here.
+// first handler loads them; for a case that starts the program again inside one test.
 void StartTheProcessAgain() {
     if (AudioHandler::instance) DestroyImmediate(AudioHandler::instance->gameObject());
     AudioHandler::soundsOn = false;
@@ -62,11 +62,7 @@ const char kEffects[] =
 
 class AudioHandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(audio.hasOutput()) << audio.outputDescription();
-        StartTheProcessAgain();
-    }
-    void TearDown() override { StartTheProcessAgain(); }
+    void SetUp() override { ASSERT_TRUE(audio.hasOutput()) << audio.outputDescription(); }
 
     // A handler with its start step run, as the first one of the process.
     AudioHandler& Handler() {
@@ -341,11 +337,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(audio.hasOutput()) << audio.outputDescription();
-        StartTheProcessAgain();
         ASSERT_TRUE(world.engine().scenes().LoadNow(1).ok()) << world.engine().scenes().lastError();
         world.Step();
     }
-    void TearDown() override { StartTheProcessAgain(); }
 
     // The handler that came with the current game scene and is not the kept one.
     AudioHandler* Copy() const {
@@ -434,13 +428,7 @@ TEST_F(AudioHandlerAcrossReloads, TheCopyInAReloadedSceneStaysInert) {
 
 // ---- the second sound component ------------------------------------------------------------
 
-class SoundManagerTest : public AudioHandlerTest {
-protected:
-    void TearDown() override {
-        if (SoundManager::instance) DestroyImmediate(SoundManager::instance->gameObject());
-        AudioHandlerTest::TearDown();
-    }
-};
+using SoundManagerTest = AudioHandlerTest;
 
 TEST_F(SoundManagerTest, TheFirstStartsItsMusicAndIsKeptWithItsOwnSwitches) {
     // Built as content is: the sources exist before the manager wakes.

@@ -31,8 +31,6 @@ namespace {
 
 class GameFlow : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetStageChoices(); }
-
     User& StartGame() {
         world.LoadScene("Game");
         world.Step(2);

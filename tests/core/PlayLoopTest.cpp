@@ -34,8 +34,6 @@ namespace {
 
 class PlayLoop : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetStageChoices(); }
-
     void Start(const std::string& policy, std::filesystem::path dataDir = {}) {
         ads = std::make_unique<AdsWorld>(policy, std::move(dataDir));
     }

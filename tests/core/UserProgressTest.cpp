@@ -16,7 +16,6 @@
 #include "core/User.h"
 #include "platform/prefs/Prefs.h"
 #include "support/KilledGame.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -124,7 +123,6 @@ TEST(SavedProgress, CountersStopAtTheTopOfTheirRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("{} at {}", c.key, c.before));
         TestWorld world{{.systems = true}};
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         User& user = *User::instance;

@@ -33,7 +33,6 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -41,7 +40,6 @@ namespace {
 
 class EnemyTest : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetStageChoices(); }
     void TearDown() override {
         if (settings_) *settings_ = saved_;
     }

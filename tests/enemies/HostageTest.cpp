@@ -46,7 +46,6 @@ namespace {
 class HostageGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         ASSERT_TRUE(User::instance && Level::instance && WaypointsManager::instance);

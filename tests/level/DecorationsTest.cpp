@@ -19,7 +19,6 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/ui/CanvasGroup.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -29,7 +28,6 @@ namespace {
 class StartCursorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         ASSERT_TRUE(User::instance && User::instance->settings);
@@ -167,7 +165,6 @@ TEST_F(ArrowsTest, NoArrowsNoSequence) {
 // The shipped stages: the level hides the guide arrows after the first three levels.
 TEST(ArrowsStageTest, TheGuideArrowsShowOnTheFirstThreeLevelsOnly) {
     for (const auto& [stage, shown] : {std::pair{2, true}, std::pair{3, false}}) {
-        ForgetStageChoices();
         TestWorld world{{.systems = true}};
         Prefs::SetInt("Stage", stage);
         world.LoadScene("Game");

@@ -15,7 +15,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Find.h"
 #include "platform/util/Log.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -43,7 +42,6 @@ TEST(Level, StoredPresetsThatNameNoPresetFallBackToTheFirst) {
         std::vector<std::string> lines;
         const int token = Log::AddListener([&lines](std::string_view l) { lines.emplace_back(l); });
         Prefs::SetInt(c.key, c.stored);
-        ForgetStageChoices();
         world.LoadScene("Game");
         world.Step(2);
         Log::RemoveListener(token);

@@ -10,7 +10,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Find.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -27,7 +26,6 @@ TEST(LevelEnemies, BonusReplacementsAreOnTheTargetListInPlaceOfTheEnemiesTheyRep
         int stage, replaced;
     };
     for (const Case c : {Case{2, 1}, Case{5, 2}}) {
-        ForgetStageChoices();
         TestWorld world{{.systems = true}};
         Prefs::SetInt("Stage", c.stage);
         world.LoadScene("Game");

@@ -28,7 +28,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Find.h"
-#include "support/Playthrough.h"
 
 namespace br {
 namespace {
@@ -111,7 +110,6 @@ TEST(LocationRender, EveryLocationShowsItsSkyItsFloorAndItsCharacters) {
         {5, "the first league's bonus stage", 0, 6, Settings::LocationType::BonusStage},
     };
     for (const Case& c : cases) {
-        ForgetStageChoices();
         RenderWorld render(kWidth, kHeight, 0, TestWorld::Options{.systems = true});
         ASSERT_TRUE(render.ready());
         Prefs::SetInt("Stage", c.stageCounter);

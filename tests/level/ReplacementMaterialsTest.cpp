@@ -14,7 +14,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "progression/UILeaguesProgress.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -123,7 +122,6 @@ TEST_F(ReplacementMaterialsTest, GetObjectsListsEveryMeshAndSlotWithOneEntryPerL
 // The shipped stages: a stage of a pack drawn in the Classic look, played in the third league,
 // wears that league's materials.
 TEST(ReplacementMaterialsStageTest, AThirdLeagueStageWearsTheThirdLeaguesPlatforms) {
-    ForgetStageChoices();
     TestWorld world{{.systems = true}};
     Prefs::SetInt("Stage", 30);
     Prefs::SetInt("overrideStage", 4);

@@ -10,7 +10,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/util/Random.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -27,10 +26,7 @@ StageManager::StagesPackData Pack(int first, int count) {
 // A stage manager over the five fixture stages, with the process-wide memory of a fresh start.
 class StageChoice : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ForgetStageChoices();
-        manager = Make();
-    }
+    void SetUp() override { manager = Make(); }
 
     StageManager* Make(StageManager::OutType out = StageManager::OutType::Mix) {
         StageManager* m = GameObject::Create("Stage Manager")->AddComponent<StageManager>();

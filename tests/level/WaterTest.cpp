@@ -13,7 +13,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -57,7 +56,6 @@ TEST(WaterTest, TheSurfaceRollsAndTakesItsLocationsLook) {
 // The shipped stages: the Classic location has water, the Desert location has none.
 TEST(WaterTest, TheLevelShowsTheWaterOnlyWhereItsLocationHasSome) {
     for (const auto& [stage, shown] : {std::pair{0, true}, std::pair{11, false}}) {
-        ForgetStageChoices();
         TestWorld world{{.systems = true}};
         Prefs::SetInt("Stage", stage);
         world.LoadScene("Game");

@@ -25,7 +25,6 @@
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UISkinProgress.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
@@ -54,7 +53,6 @@ public:
     explicit FinishScene(TestWorld& world) : world_(world) {
         // Each case is a fresh run, which hears once from every piece still to come.
         ResetNotYetBuilt();
-        ForgetStageChoices();
         world_.LoadScene("Game");
         world_.Step(2);
     }

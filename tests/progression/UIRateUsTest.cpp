@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UIRateUs.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -20,13 +19,6 @@ namespace {
 
 class RateUs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ForgetStageChoices();
-        finishedBefore_ = User::temporalGameFinishedCount;
-        User::temporalGameFinishedCount = 0;
-    }
-    void TearDown() override { User::temporalGameFinishedCount = finishedBefore_; }
-
     UIRateUs& StartGame() {
         world.LoadScene("Game");
         world.Step(2);
@@ -38,9 +30,6 @@ protected:
     }
 
     TestWorld world{{.systems = true}};
-
-private:
-    int finishedBefore_ = 0;
 };
 
 TEST_F(RateUs, AsksOnlyAfterTwoLevelsThenWaitsThreeDaysAndStopsAfterThree) {

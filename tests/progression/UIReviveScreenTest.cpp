@@ -11,7 +11,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "progression/UIReviveScreen.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -22,7 +21,6 @@ namespace {
 class ReviveScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetStageChoices();
         Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
         world.LoadScene("Game");
         world.Step(2);

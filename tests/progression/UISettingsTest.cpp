@@ -13,7 +13,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "progression/UISettings.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -23,7 +22,6 @@ namespace {
 
 class SettingsScreen : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetStageChoices(); }
     void TearDown() override { Haptics::SetEnabled(true); }
 
     UISettings& StartGame() {

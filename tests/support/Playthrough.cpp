@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "core/User.h"
 #include "enemies/Enemy.h"
 #include "level/Level.h"
-#include "level/StageManager.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
 #include "platform/object/Register.h"
@@ -27,14 +25,6 @@ void TestEnemyKiller::Update() {
     if (next.waypointType != Waypoint::Type::Enemy || next.endWaves) return;
     for (Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(next.enemiesList))
         if (enemy && !enemy->dead) enemy->Dead();
-}
-
-void ForgetStageChoices() {
-    User::temporalGameStartedCount = 0;
-    User::temporalGameFinishedCount = 0;
-    StageManager::savedLastLevelPassed = -1;
-    StageManager::temporalLastLevelPassed = -1;
-    StageManager::temporalLastStagePath.clear();
 }
 
 }  // namespace br

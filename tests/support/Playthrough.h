@@ -13,8 +13,4 @@ public:
     void Update() override;
 };
 
-// What a fresh process remembers of earlier levels (stage choices, levels started and
-// finished since it began): nothing.
-void ForgetStageChoices();
-
 }  // namespace br

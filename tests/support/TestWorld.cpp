@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/GameModules.h"
+#include "core/GameStatics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/util/Log.h"
 
 namespace br {
 
 TestWorld::TestWorld(Options options) {
+    ResetGameStatics();
     Log::SetEchoToStderr(false);
     EngineOptions e;
     e.assetsRoot = options.assets;

@@ -1,6 +1,8 @@
 #pragma once
 // The engine as tests use it: headless, a manual clock of exactly 1/60 s per frame, a fixed
-// seed, preferences in memory, and the content of assets/ (or of a fixture folder).
+// seed, preferences in memory, and the content of assets/ (or of a fixture folder). Each one is
+// a fresh start of the program: the game's process-wide statics begin as a new process has
+// them, so a test may play several starts one after another.
 
 #include <filesystem>
 #include <memory>

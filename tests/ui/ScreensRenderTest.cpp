@@ -15,7 +15,6 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
 #include "platform/util/Color.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
@@ -29,7 +28,6 @@ constexpr int kWidth = 270, kHeight = 480;  // half the phone's 540×960
 class ScreensRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        ForgetStageChoices();
         render_ =
             std::make_unique<RenderWorld>(kWidth, kHeight, 0, TestWorld::Options{.systems = true});
         ASSERT_TRUE(render_->ready());

@@ -17,7 +17,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "progression/UILeaguesProgress.h"
-#include "support/Playthrough.h"
 #include "support/TestWorld.h"
 #include "ui/UIGame.h"
 #include "ui/UIHome.h"
@@ -29,9 +28,6 @@ namespace {
 
 class Screens : public ::testing::Test {
 protected:
-    void SetUp() override { ForgetStageChoices(); }
-    void TearDown() override { ADManager::isADRunning = false; }
-
     UIManager& StartGame(int stage = 0) {
         Prefs::SetInt("Stage", stage);
         world.LoadScene("Game");
@@ -220,7 +216,6 @@ TEST_F(Screens, TheBonusLevelWearsItsBadgeAndLabel) {
         {5, "BONUS LEVEL", true, "6"},
     };
     for (const auto& c : cases) {
-        ForgetStageChoices();
         UIManager& ui = StartRun(c.stage);
         EXPECT_EQ(ui.leaguesProgress->isBonusLevel(), c.bonus) << c.stage;
         EXPECT_EQ(ui.levelText->text, c.startLabel) << c.stage;

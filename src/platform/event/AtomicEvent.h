@@ -29,6 +29,10 @@ public:
         });
     }
 
+    void Clear() {
+        Swap([](List& list) { list.clear(); });
+    }
+
     void Raise() const {
         const std::shared_ptr<const List> snapshot = list_.load();
         if (!snapshot) return;

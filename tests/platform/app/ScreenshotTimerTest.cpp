@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "ads/ADManager.h"
 #include "autoplay/AutoPlayer.h"
 #include "core/User.h"
 #include "platform/app/ScreenshotTimer.h"
@@ -22,7 +21,6 @@
 #include "platform/services/DeploymentConfig.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
-#include "support/Playthrough.h"
 
 namespace br {
 namespace {
@@ -36,11 +34,6 @@ std::string Bytes(const std::filesystem::path& file) {
 class AutoplayedGame {
 public:
     AutoplayedGame() : render_(180, 320, 0, TestWorld::Options{.systems = true}) {
-        ForgetStageChoices();
-        User::gameLoaded = false;
-        ADManager::ADtimeStamp = 0;
-        ADManager::isADRunning = false;
-        ADManager::noadsEnabled = false;
         auto config = DeploymentConfig::Load(DeploymentConfig::DefaultFile());
         EXPECT_TRUE(config.ok()) << (config.ok() ? "" : config.error());
         if (config.ok()) DeploymentConfig::SetCurrent(config.value());

@@ -32,8 +32,15 @@ inline bool RunThisTestInAChild(std::vector<std::string> variables) {
                 return true;
         return false;
     };
+    // Nor does the child take this run's share of a sharded run: the one test it is asked for
+    // could fall in another shard, and a child that runs nothing exits as if it passed.
+    auto sharding = [](std::string_view entry) {
+        return entry.starts_with("GTEST_TOTAL_SHARDS=") ||
+               entry.starts_with("GTEST_SHARD_INDEX=") ||
+               entry.starts_with("GTEST_SHARD_STATUS_FILE=");
+    };
     for (char** e = environ; *e; ++e)
-        if (!overridden(*e)) env.push_back(*e);
+        if (!overridden(*e) && !sharding(*e)) env.push_back(*e);
     for (auto& v : variables)
         env.push_back(v.data());
     env.push_back(nullptr);
