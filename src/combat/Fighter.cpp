@@ -13,8 +13,8 @@
 #include "enemies/Enemy.h"
 #include "enemies/Helicopter.h"
 #include "enemies/Hostage.h"
-#include "level/Follow.h"
 #include "level/FinishCarousel.h"
+#include "level/Follow.h"
 #include "level/Level.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
@@ -58,7 +58,7 @@ bool AllWavesOver(const WaypointsManager& route) {
 
 BR_REGISTER_COMPONENT(Fighter, .fields = FieldTable::Of<Fighter>()
                                              .Inherit<Player>()
-                                             .Add("weaponHandler", &Fighter::weaponHandler)
+                                             .Optional("weaponHandler", &Fighter::weaponHandler)
                                              .Add("defaultSkinWeapon", &Fighter::defaultSkinWeapon))
 
 // ---- set-up ----------------------------------------------------------------------------------

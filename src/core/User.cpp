@@ -53,12 +53,12 @@ int CountOne(int counter, const char* key) {
 
 BR_REGISTER_COMPONENT(User, .executionOrder = 100,
                       .fields = FieldTable::Of<User>()
-                                    .Add("player", &User::player)
+                                    .Required("player", &User::player)
                                     .Add("settings", &User::settings)
-                                    .Add("UIManager", &User::UIManager)
-                                    .Add("stageManager", &User::stageManager)
-                                    .Add("userInput", &User::userInput)
-                                    .Add("fighter", &User::fighter))
+                                    .Required("UIManager", &User::UIManager)
+                                    .Required("stageManager", &User::stageManager)
+                                    .Required("userInput", &User::userInput)
+                                    .Required("fighter", &User::fighter))
 
 // ---- start-up ------------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@ BR_REGISTER_COMPONENT(UIPerfectButton,
                                     .Add("scale", &UIPerfectButton::scale)
                                     .Add("scaleDuration", &UIPerfectButton::scaleDuration)
                                     .Add("delay", &UIPerfectButton::delay)
-                                    .Add("button", &UIPerfectButton::button)
+                                    .Optional("button", &UIPerfectButton::button)
                                     .Add("playOnAwake", &UIPerfectButton::playOnAwake))
 
 void UIPerfectButton::Awake() {
