@@ -185,7 +185,7 @@ void User::Finish(bool showUI) {
     gameIsRunning = false;
     NotYetBuilt("UICounterManager.countersEnabled = false");
     SendLevelFinish("win", 100);
-    if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
+    if (showUI) UIManager->finishModule->FinishMenu();
     FinishStage();
     // The save above holds the stage just won; this one holds the next stage and the reward
     // the finish screen now owes, so a kill on that screen or under its ad loses neither.
@@ -204,7 +204,7 @@ void User::Fail(bool show_ui_instant) {
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();
-    if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
+    UIManager->finishModule->FailMenu(show_ui_instant);
     SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
     onGameFailed.Raise();
 }
