@@ -60,7 +60,7 @@ bool AllWavesOver(const WaypointsManager& route) {
 
 BR_REGISTER_COMPONENT(Fighter, .fields = FieldTable::Of<Fighter>()
                                              .Inherit<Player>()
-                                             .Add("weaponHandler", &Fighter::weaponHandler)
+                                             .Optional("weaponHandler", &Fighter::weaponHandler)
                                              .Add("defaultSkinWeapon", &Fighter::defaultSkinWeapon))
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -261,7 +261,7 @@ void Fighter::SetCameraSettings() {
     const Waypoint* current = route ? route->currentWaypoint.get() : nullptr;
     if (!current || current->enemiesList.empty() || !current->enemiesList.front()) return;
     // The first look goes to the first enemy's "Spine" part of its blob body.
-    NotYetBuilt("BlobBody part \"Spine\" for the first camera direction");
+    NotYetBuilt::Report("BlobBody part \"Spine\" for the first camera direction");
 }
 
 // ---- walking ---------------------------------------------------------------------------------
@@ -379,7 +379,7 @@ Animator* Fighter::Hands() const {
 void Fighter::EquipSelectedSkin(Ref<ISkin> skin, int categoryIndex) {
     (void)skin;
     (void)categoryIndex;
-    NotYetBuilt("Fighter.EquipSelectedSkin");
+    NotYetBuilt::Report("Fighter.EquipSelectedSkin");
 }
 
 void Fighter::FadeCrosshair() {

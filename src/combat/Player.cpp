@@ -9,10 +9,10 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(Player, .fields = FieldTable::Of<Player>()
-                                            .Add("rg", &Player::rg)
-                                            .Add("anim", &Player::anim)
-                                            .Add("mesh", &Player::mesh)
-                                            .Add("ragdoll", &Player::ragdoll)
+                                            .Optional("rg", &Player::rg)
+                                            .Optional("anim", &Player::anim)
+                                            .Optional("mesh", &Player::mesh)
+                                            .Optional("ragdoll", &Player::ragdoll)
                                             .Add("feverModeTime", &Player::feverModeTime)
                                             .Add("nickname", &Player::nickname)
                                             .Add("feverMode", &Player::feverMode))

@@ -30,7 +30,7 @@ const FieldTable& Ragdoll::Bone::Fields() {
 }
 
 BR_REGISTER_COMPONENT(Ragdoll, .fields = FieldTable::Of<Ragdoll>()
-                                             .Add("graphicRender", &Ragdoll::graphicRender)
+                                             .Optional("graphicRender", &Ragdoll::graphicRender)
                                              .Add("ragdollParts", &Ragdoll::ragdollParts)
                                              .Add("bones", &Ragdoll::bones)
                                              .Add("drag", &Ragdoll::drag))

@@ -25,9 +25,9 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(Shell, .fields = FieldTable::Of<Shell>()
-                                           .Add("graphic", &Shell::graphic)
-                                           .Add("rg", &Shell::rg)
-                                           .Add("trailFX", &Shell::trailFX)
+                                           .Optional("graphic", &Shell::graphic)
+                                           .Optional("rg", &Shell::rg)
+                                           .Optional("trailFX", &Shell::trailFX)
                                            .Add("oneShot", &Shell::oneShot)
                                            .Add("damage", &Shell::damage)
                                            .Add("trailColor", &Shell::trailColor)

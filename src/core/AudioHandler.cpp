@@ -12,9 +12,9 @@ BR_REGISTER_COMPONENT(AudioHandler,
                       .fields = FieldTable::Of<AudioHandler>()
                                     .Add("defaultSoundOnState", &AudioHandler::defaultSoundOnState)
                                     .Add("defaultMusicOnState", &AudioHandler::defaultMusicOnState)
-                                    .Add("musicSource", &AudioHandler::musicSource)
-                                    .Add("soundSource", &AudioHandler::soundSource)
-                                    .Add("soundLoopSource", &AudioHandler::soundLoopSource)
+                                    .Required("musicSource", &AudioHandler::musicSource)
+                                    .Required("soundSource", &AudioHandler::soundSource)
+                                    .Required("soundLoopSource", &AudioHandler::soundLoopSource)
                                     .Add("master", &AudioHandler::master)
                                     .Add("music", &AudioHandler::music)
                                     .Add("clips", &AudioHandler::clips))
@@ -39,8 +39,8 @@ void AudioHandler::Awake() {
 void AudioHandler::Start() {
     if (instance != this) return;
     User::onGameRestartedGlobal.SubscribeFor(this, [this] {
-        if (soundLoopSource) soundLoopSource->Stop();
-        if (musicSource) musicSource->Stop();
+        soundLoopSource->Stop();
+        musicSource->Stop();
         paused_ = false;  // nothing is left for a resume to wake
     });
     Follow(User::instance);
@@ -66,12 +66,12 @@ void AudioHandler::Follow(User* user) {
 void AudioHandler::PauseSources() {
     // A second pause must not forget what the first one silenced.
     if (!paused_) {
-        musicWasPlaying_ = musicSource && musicSource->isPlaying();
-        loopWasPlaying_ = soundLoopSource && soundLoopSource->isPlaying();
+        musicWasPlaying_ = musicSource->isPlaying();
+        loopWasPlaying_ = soundLoopSource->isPlaying();
         paused_ = true;
     }
-    if (soundLoopSource) soundLoopSource->Pause();
-    if (musicSource) musicSource->Pause();
+    soundLoopSource->Pause();
+    musicSource->Pause();
 }
 
 void AudioHandler::ResumeSources() {
@@ -79,15 +79,15 @@ void AudioHandler::ResumeSources() {
     // track that had ended, stays quiet. A switch turned off meanwhile keeps its source quiet.
     if (!paused_) return;
     paused_ = false;
-    auto wake = [](const Ref<AudioSource>& source, bool wasPlaying, bool switchOn) {
-        if (!source || !wasPlaying) return;
+    auto wake = [](AudioSource& source, bool wasPlaying, bool switchOn) {
+        if (!wasPlaying) return;
         if (switchOn)
-            source->UnPause();
+            source.UnPause();
         else
-            source->Stop();
+            source.Stop();
     };
-    wake(soundLoopSource, loopWasPlaying_, soundsOn);
-    wake(musicSource, musicWasPlaying_, musicOn_);
+    wake(*soundLoopSource, loopWasPlaying_, soundsOn);
+    wake(*musicSource, musicWasPlaying_, musicOn_);
 }
 
 // ---- switches ------------------------------------------------------------------------------
@@ -118,12 +118,12 @@ void AudioHandler::SaveAudioSettings() {
 // ---- playing -------------------------------------------------------------------------------
 
 void AudioHandler::PlayClip(const std::string& clipKey) {
-    if (!soundsOn || !soundSource) return;
+    if (!soundsOn) return;
     if (auto clip = Lookup(clips, clipKey)) soundSource->PlayOneShot(clip);
 }
 
 void AudioHandler::PlayClip(const std::string& clipKey, float volume, float pitch) {
-    if (!soundsOn || !soundSource) return;
+    if (!soundsOn) return;
     auto clip = Lookup(clips, clipKey);
     if (!clip) return;
     soundSource->pitch = pitch;
@@ -131,7 +131,7 @@ void AudioHandler::PlayClip(const std::string& clipKey, float volume, float pitc
 }
 
 void AudioHandler::PlayClipLoop(const std::string& clipKey) {
-    if (!soundsOn || !soundLoopSource) return;
+    if (!soundsOn) return;
     auto clip = Lookup(clips, clipKey);
     if (!clip) return;
     soundLoopSource->clip = clip;
@@ -139,7 +139,7 @@ void AudioHandler::PlayClipLoop(const std::string& clipKey) {
 }
 
 void AudioHandler::LoadMusic(const std::string& musicKey) {
-    if (!musicOn_ || !musicSource) return;
+    if (!musicOn_) return;
     auto track = Lookup(music, musicKey);
     if (!track) return;
     musicSource->clip = track;

@@ -2,6 +2,7 @@
 
 #include "ads/ADManager.h"
 #include "core/AudioHandler.h"
+#include "core/NotYetBuilt.h"
 #include "core/SoundManager.h"
 #include "core/User.h"
 #include "enemies/Helicopter.h"
@@ -10,6 +11,7 @@
 #include "level/StageManager.h"
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
+#include "ui/UICounterManager.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
@@ -41,6 +43,7 @@ void ResetGameStatics() {
     StageManager::temporalLastLevelPassed = -1;
     StageManager::temporalLastStagePath.clear();
     UIManager::currentTime = 0;
+    UICounterManager::countersEnabled = false;
 
     // The kept sound component and its switches, off until the first handler loads them.
     AudioHandler::instance = nullptr;
@@ -60,6 +63,7 @@ void ResetGameStatics() {
     // A piece that logs once per name keeps its memory in a static and clears it here.
     ADManager::adCallsWithoutService.clear();
     ADManager::eventsWithoutAnalytics.clear();
+    NotYetBuilt::logged.clear();
 }
 
 }  // namespace br

@@ -20,15 +20,15 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(Loading, .fields = FieldTable::Of<Loading>()
-                                             .Add("loadingSlider", &Loading::loadingSlider)
-                                             .Add("gdpr", &Loading::gdpr)
-                                             .Add("agreeButton", &Loading::agreeButton)
-                                             .Add("privacyButton", &Loading::privacyButton)
+                                             .Required("loadingSlider", &Loading::loadingSlider)
+                                             .Required("gdpr", &Loading::gdpr)
+                                             .Required("agreeButton", &Loading::agreeButton)
+                                             .Required("privacyButton", &Loading::privacyButton)
                                              .Add("timeOut", &Loading::timeOut))
 
 void Loading::Awake() {
-    if (agreeButton) agreeButton->onClick.SubscribeFor(this, [this] { AgreeGDPR(); });
-    if (privacyButton) privacyButton->onClick.SubscribeFor(this, [this] { GDPRLinks(); });
+    agreeButton->onClick.SubscribeFor(this, [this] { AgreeGDPR(); });
+    privacyButton->onClick.SubscribeFor(this, [this] { GDPRLinks(); });
 }
 
 void Loading::Start() {
@@ -36,7 +36,7 @@ void Loading::Start() {
 }
 
 void Loading::SetBar(float value) {
-    if (loadingSlider) loadingSlider->SetValue(value);
+    loadingSlider->SetValue(value);
 }
 
 Routine Loading::LoadGame() {
@@ -61,7 +61,7 @@ Routine Loading::LoadGame() {
     co_await Wait::Seconds(0.5f);
 
     t = 0;
-    while (load_->progress() < 0.9f || (loadingSlider && loadingSlider->value() < 1)) {
+    while (load_->progress() < 0.9f || loadingSlider->value() < 1) {
         t += Time::deltaTime;
         SetBar(Mathf::Lerp(0.7f, 1, std::clamp(t, 0.0f, 1.0f)));
         co_await Wait::NextFrame();
@@ -88,7 +88,6 @@ void Loading::ShowGDPR() {
         load_->allowSceneActivation = false;
         StartRoutine(HoldForConsent());
     }
-    if (!gdpr) return;
     Tweens::Kill(*gdpr);  // a fade-out still running would hide the panel again
     gdpr->gameObject()->SetActive(true);
     gdpr->SetAlpha(0);
@@ -97,13 +96,11 @@ void Loading::ShowGDPR() {
 
 void Loading::AgreeGDPR() {
     ADManager::SetHasUserConsent(true);
-    if (gdpr) {
-        // Hidden once faded, so the empty panel no longer catches the pointer.
-        Ref<CanvasGroup> panel = gdpr;
-        Tweens::Fade(*gdpr, 0, 0.3f).SetUpdate(true).OnComplete([panel] {
-            if (panel) panel->gameObject()->SetActive(false);
-        });
-    }
+    // Hidden once faded, so the empty panel no longer catches the pointer.
+    Ref<CanvasGroup> panel = gdpr;
+    Tweens::Fade(*gdpr, 0, 0.3f).SetUpdate(true).OnComplete([panel] {
+        if (panel) panel->gameObject()->SetActive(false);
+    });
     waitForGdpr = false;
 }
 

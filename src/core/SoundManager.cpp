@@ -10,9 +10,9 @@ BR_REGISTER_COMPONENT(SoundManager,
                       .fields = FieldTable::Of<SoundManager>()
                                     .Add("soundsOn", &SoundManager::soundsOn)
                                     .Add("musicOn", &SoundManager::musicOn)
-                                    .Add("musicSource", &SoundManager::musicSource)
-                                    .Add("soundSource", &SoundManager::soundSource)
-                                    .Add("soundLoopSource", &SoundManager::soundLoopSource)
+                                    .Optional("musicSource", &SoundManager::musicSource)
+                                    .Optional("soundSource", &SoundManager::soundSource)
+                                    .Optional("soundLoopSource", &SoundManager::soundLoopSource)
                                     .Add("clips", &SoundManager::clips))
 
 void SoundManager::Awake() {

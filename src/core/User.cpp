@@ -56,13 +56,13 @@ int CountOne(int counter, const char* key) {
 
 BR_REGISTER_COMPONENT(User, .executionOrder = 100,
                       .fields = FieldTable::Of<User>()
-                                    .Add("player", &User::player)
+                                    .Required("player", &User::player)
                                     .Add("settings", &User::settings)
-                                    .Add("UIManager", &User::UIManager)
-                                    .Add("stageManager", &User::stageManager)
-                                    .Add("userInput", &User::userInput)
-                                    .Add("fighter", &User::fighter)
-                                    .Add("boostersManager", &User::boostersManager))
+                                    .Required("UIManager", &User::UIManager)
+                                    .Required("stageManager", &User::stageManager)
+                                    .Required("userInput", &User::userInput)
+                                    .Required("fighter", &User::fighter)
+                                    .Required("boostersManager", &User::boostersManager))
 
 // ---- start-up ------------------------------------------------------------------------------
 
@@ -178,7 +178,7 @@ void User::Finish(bool showUI) {
     gameIsRunning = false;
     UICounterManager::countersEnabled = false;
     SendLevelFinish("win", 100);
-    if (showUI && UIManager && UIManager->finishModule) UIManager->finishModule->FinishMenu();
+    if (showUI) UIManager->finishModule->FinishMenu();
     FinishStage();
     // The save above holds the stage just won; this one holds the next stage and the reward
     // the finish screen now owes, so a kill on that screen or under its ad loses neither.
@@ -197,7 +197,7 @@ void User::Fail(bool show_ui_instant) {
     SaveData();
     gameIsRunning = false;
     Haptics::HeavyImpact();
-    if (UIManager && UIManager->finishModule) UIManager->finishModule->FailMenu(show_ui_instant);
+    UIManager->finishModule->FailMenu(show_ui_instant);
     SendLevelFinish("lose", Level::instance ? Level::instance->ProgressPercent() : 0);
     onGameFailed.Raise();
 }

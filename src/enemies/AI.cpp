@@ -20,7 +20,7 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(AI, .fields = FieldTable::Of<AI>()
-                                        .Add("host", &AI::host)
+                                        .Optional("host", &AI::host)
                                         .Add("chaoticRun", &AI::chaoticRun)
                                         .Add("rangeChaoticMove", &AI::rangeChaoticMove)
                                         .Add("findHostage", &AI::findHostage)

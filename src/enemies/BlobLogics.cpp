@@ -28,8 +28,8 @@ const FieldTable& BlobLogics::BlobPart::Fields() {
     static const std::shared_ptr<const FieldTable> table =
         FieldTable::Of<BlobPart>()
             .Add("Name", &BlobPart::Name)
-            .Add("part", &BlobPart::part)
-            .Add("rg", &BlobPart::rg)
+            .Optional("part", &BlobPart::part)
+            .Optional("rg", &BlobPart::rg)
             .Add("notScale", &BlobPart::notScale)
             .Add("connectedChildParts", &BlobPart::connectedChildParts)
             .Add("connectedParentParts", &BlobPart::connectedParentParts)
@@ -52,7 +52,7 @@ const FieldTable& BlobLogics::BlobPart::Fields() {
 
 BR_REGISTER_COMPONENT(BlobLogics,
                       .fields = FieldTable::Of<BlobLogics>()
-                                    .Add("host", &BlobLogics::host)
+                                    .Optional("host", &BlobLogics::host)
                                     .Add("blobParts", &BlobLogics::blobParts)
                                     .Add("scaleCurve", &BlobLogics::scaleCurve)
                                     .Add("ragdollEnabled", &BlobLogics::ragdollEnabled)

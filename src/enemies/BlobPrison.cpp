@@ -19,7 +19,7 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(BlobPrison, .fields = FieldTable::Of<BlobPrison>()
-                                                .Add("mesh", &BlobPrison::mesh)
+                                                .Optional("mesh", &BlobPrison::mesh)
                                                 .Add("fxColor", &BlobPrison::fxColor)
                                                 .Add("destroyed", &BlobPrison::destroyed)
                                                 .Add("shapeValue", &BlobPrison::shapeValue))

@@ -10,20 +10,21 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(Helicopter, .fields = FieldTable::Of<Helicopter>()
-                                                .Add("body", &Helicopter::body)
-                                                .Add("vanesUp", &Helicopter::vanesUp)
-                                                .Add("vaneBack", &Helicopter::vaneBack)
-                                                .Add("parentTpPoints", &Helicopter::parentTpPoints)
-                                                .Add("parentHsPoints", &Helicopter::parentHsPoints)
-                                                .Add("height", &Helicopter::height)
-                                                .Add("timeUp", &Helicopter::timeUp)
-                                                .Add("timeFly", &Helicopter::timeFly)
-                                                .Add("timeRotate", &Helicopter::timeRotate)
-                                                .Add("rotation", &Helicopter::rotation)
-                                                .Add("door", &Helicopter::door)
-                                                .Add("fireFXs", &Helicopter::fireFXs)
-                                                .Add("transportType", &Helicopter::transportType))
+BR_REGISTER_COMPONENT(Helicopter,
+                      .fields = FieldTable::Of<Helicopter>()
+                                    .Optional("body", &Helicopter::body)
+                                    .Add("vanesUp", &Helicopter::vanesUp)
+                                    .Optional("vaneBack", &Helicopter::vaneBack)
+                                    .Optional("parentTpPoints", &Helicopter::parentTpPoints)
+                                    .Optional("parentHsPoints", &Helicopter::parentHsPoints)
+                                    .Add("height", &Helicopter::height)
+                                    .Add("timeUp", &Helicopter::timeUp)
+                                    .Add("timeFly", &Helicopter::timeFly)
+                                    .Add("timeRotate", &Helicopter::timeRotate)
+                                    .Add("rotation", &Helicopter::rotation)
+                                    .Optional("door", &Helicopter::door)
+                                    .Add("fireFXs", &Helicopter::fireFXs)
+                                    .Add("transportType", &Helicopter::transportType))
 
 void Helicopter::Awake() {
     instance = this;

@@ -36,17 +36,17 @@ namespace br {
 
 BR_REGISTER_COMPONENT(Hostage, .fields = FieldTable::Of<Hostage>()
                                              .Add("typeHostage", &Hostage::typeHostage)
-                                             .Add("prison", &Hostage::prison)
-                                             .Add("anim", &Hostage::anim)
-                                             .Add("mesh", &Hostage::mesh)
+                                             .Optional("prison", &Hostage::prison)
+                                             .Optional("anim", &Hostage::anim)
+                                             .Optional("mesh", &Hostage::mesh)
                                              .Add("rgSegments", &Hostage::rgSegments)
-                                             .Add("face", &Hostage::face)
-                                             .Add("rewardUI", &Hostage::rewardUI)
-                                             .Add("helpUI", &Hostage::helpUI)
+                                             .Optional("face", &Hostage::face)
+                                             .Optional("rewardUI", &Hostage::rewardUI)
+                                             .Optional("helpUI", &Hostage::helpUI)
                                              .Add("faceDefault", &Hostage::faceDefault)
                                              .Add("faceSave", &Hostage::faceSave)
                                              .Add("faceDead", &Hostage::faceDead)
-                                             .Add("waypoint", &Hostage::waypoint))
+                                             .Optional("waypoint", &Hostage::waypoint))
 
 namespace {
 

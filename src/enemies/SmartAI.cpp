@@ -10,9 +10,9 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(
-    SmartAI,
-    .fields = FieldTable::Of<SmartAI>().Add("host", &SmartAI::host).Add("agent", &SmartAI::agent))
+BR_REGISTER_COMPONENT(SmartAI, .fields = FieldTable::Of<SmartAI>()
+                                             .Optional("host", &SmartAI::host)
+                                             .Optional("agent", &SmartAI::agent))
 
 namespace {
 // How far off the mesh the host may stand and still be found on it.

@@ -7,7 +7,8 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(FinishCarousel,
-                      .fields = FieldTable::Of<FinishCarousel>().Add("main", &FinishCarousel::main))
+                      .fields = FieldTable::Of<FinishCarousel>().Optional("main",
+                                                                          &FinishCarousel::main))
 
 void FinishCarousel::Awake() {
     instance = this;

@@ -23,7 +23,7 @@ BR_REGISTER_COMPONENT(Follow,
                                     .Add("rotationSmoothDamp", &Follow::rotationSmoothDamp)
                                     .Add("rotationSmoothDampMaxSpeed",
                                          &Follow::rotationSmoothDampMaxSpeed)
-                                    .Add("target", &Follow::target))
+                                    .Optional("target", &Follow::target))
 
 void Follow::LateUpdate() {
     FollowPosition();

@@ -413,7 +413,7 @@ void Level::FinishStage() {
     }
     if (WaypointsManager::instance)
         WaypointsManager::instance->OnWaypointFinish.SubscribeFor(this, [](Waypoint*) {
-            NotYetBuilt("WeaponHandler.handAnim finish pose");
+            NotYetBuilt::Report("WeaponHandler.handAnim finish pose");
             Log::Line("fin");
         });
 }

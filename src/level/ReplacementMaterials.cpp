@@ -31,16 +31,16 @@ const FieldTable& RM::MaterialPresset::Fields() {
 const FieldTable& RM::ObjectModule::Fields() {
     static const std::shared_ptr<const FieldTable> table =
         FieldTable::Of<ObjectModule>()
-            .Add("Preview", &ObjectModule::Preview)
-            .Add("Link", &ObjectModule::Link)
-            .Add("meshRenderer", &ObjectModule::meshRenderer)
+            .Optional("Preview", &ObjectModule::Preview)
+            .Optional("Link", &ObjectModule::Link)
+            .Optional("meshRenderer", &ObjectModule::meshRenderer)
             .Add("materialPressets", &ObjectModule::materialPressets);
     return *table;
 }
 
 BR_REGISTER_COMPONENT(ReplacementMaterials,
                       .fields = FieldTable::Of<ReplacementMaterials>()
-                                    .Add("selectedObject", &RM::selectedObject)
+                                    .Optional("selectedObject", &RM::selectedObject)
                                     .Add("objectModules", &RM::objectModules))
 
 void RM::Start() {

@@ -47,7 +47,7 @@ const FieldTable& StageManager::StagesPackData::Fields() {
     static const std::shared_ptr<const FieldTable> table =
         FieldTable::Of<StagesPackData>()
             .Add("locationType", &StagesPackData::locationType)
-            .Add("background", &StagesPackData::background)
+            .Optional("background", &StagesPackData::background)
             .Add("stageData", &StagesPackData::stageData)
             .Check("stageData", [](const StagesPackData& p) -> std::optional<std::string> {
                 if (p.stageData.empty()) return "a pack of at least one stage";

@@ -20,18 +20,18 @@ namespace br {
 
 BR_REGISTER_COMPONENT(StartCursorTarget,
                       .fields = FieldTable::Of<StartCursorTarget>()
-                                    .Add("clickAnimationGroup",
-                                         &StartCursorTarget::clickAnimationGroup)
-                                    .Add("targetToHead", &StartCursorTarget::targetToHead)
-                                    .Add("cursorGuide", &StartCursorTarget::cursorGuide)
+                                    .Optional("clickAnimationGroup",
+                                              &StartCursorTarget::clickAnimationGroup)
+                                    .Optional("targetToHead", &StartCursorTarget::targetToHead)
+                                    .Optional("cursorGuide", &StartCursorTarget::cursorGuide)
                                     .Add("targetScaleValue", &StartCursorTarget::targetScaleValue)
                                     .Add("cursorScaleValue", &StartCursorTarget::cursorScaleValue)
-                                    .Add("head", &StartCursorTarget::head)
-                                    .Add("rHand", &StartCursorTarget::rHand)
-                                    .Add("lHand", &StartCursorTarget::lHand)
-                                    .Add("spine", &StartCursorTarget::spine)
-                                    .Add("rLeg", &StartCursorTarget::rLeg)
-                                    .Add("lLeg", &StartCursorTarget::lLeg))
+                                    .Optional("head", &StartCursorTarget::head)
+                                    .Optional("rHand", &StartCursorTarget::rHand)
+                                    .Optional("lHand", &StartCursorTarget::lHand)
+                                    .Optional("spine", &StartCursorTarget::spine)
+                                    .Optional("rLeg", &StartCursorTarget::rLeg)
+                                    .Optional("lLeg", &StartCursorTarget::lLeg))
 
 namespace {
 constexpr float kWorldScale = 0.006f;  // canvas units to metres

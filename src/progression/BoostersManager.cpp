@@ -8,11 +8,11 @@ namespace br {
 BR_REGISTER_COMPONENT(BoostersManager)
 
 void BoostersManager::PreloadBoostersTimers() {
-    NotYetBuilt("BoostersManager.PreloadBoostersTimers");
+    NotYetBuilt::Report("BoostersManager.PreloadBoostersTimers");
 }
 
 void BoostersManager::Initialize() {
-    NotYetBuilt("BoostersManager.Initialize");
+    NotYetBuilt::Report("BoostersManager.Initialize");
 }
 
 }  // namespace br

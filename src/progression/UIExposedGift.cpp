@@ -9,7 +9,7 @@ BR_REGISTER_COMPONENT(UIExposedGift, .fields = FieldTable::Of<UIExposedGift>().I
 
 void UIExposedGift::EnableGift(Ref<ISkin> skin) {
     (void)skin;
-    NotYetBuilt("UIExposedGift.EnableGift");
+    NotYetBuilt::Report("UIExposedGift.EnableGift");
     onGiftClose.Raise();
 }
 

@@ -35,22 +35,23 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UIFinish, .fields = FieldTable::Of<UIFinish>()
-                                              .Inherit<UIScreen>()
-                                              .Add("skinProgress", &UIFinish::skinProgress)
-                                              .Add("skinScreen", &UIFinish::skinScreen)
-                                              .Add("killsGroup", &UIFinish::killsGroup)
-                                              .Add("moneysGroup", &UIFinish::moneysGroup)
-                                              .Add("killsText", &UIFinish::killsText)
-                                              .Add("moneysText", &UIFinish::moneysText)
-                                              .Add("levelComplete", &UIFinish::levelComplete)
-                                              .Add("winScreen", &UIFinish::winScreen)
-                                              .Add("failScreen", &UIFinish::failScreen)
-                                              .Add("winButton", &UIFinish::winButton)
-                                              .Add("loseButton", &UIFinish::loseButton)
-                                              .Add("noThanks", &UIFinish::noThanks)
-                                              .Add("bonusButton", &UIFinish::bonusButton)
-                                              .Add("bonusButtonGroup", &UIFinish::bonusButtonGroup))
+BR_REGISTER_COMPONENT(UIFinish,
+                      .fields = FieldTable::Of<UIFinish>()
+                                    .Inherit<UIScreen>()
+                                    .Required("skinProgress", &UIFinish::skinProgress)
+                                    .Required("skinScreen", &UIFinish::skinScreen)
+                                    .Required("killsGroup", &UIFinish::killsGroup)
+                                    .Required("moneysGroup", &UIFinish::moneysGroup)
+                                    .Required("killsText", &UIFinish::killsText)
+                                    .Required("moneysText", &UIFinish::moneysText)
+                                    .Required("levelComplete", &UIFinish::levelComplete)
+                                    .Required("winScreen", &UIFinish::winScreen)
+                                    .Required("failScreen", &UIFinish::failScreen)
+                                    .Required("winButton", &UIFinish::winButton)
+                                    .Required("loseButton", &UIFinish::loseButton)
+                                    .Required("noThanks", &UIFinish::noThanks)
+                                    .Required("bonusButton", &UIFinish::bonusButton)
+                                    .Required("bonusButtonGroup", &UIFinish::bonusButtonGroup))
 
 namespace {
 
@@ -64,13 +65,13 @@ Tween PopIn(Transform& t, float duration) {
     return Tweens::Scale(t, 1.0f, duration).SetEase(Ease::OutBack);
 }
 
-CanvasGroup* GroupOf(const Ref<Button>& button) {
-    return button ? button->gameObject()->GetComponent<CanvasGroup>() : nullptr;
+CanvasGroup* GroupOf(Button& button) {
+    return button.gameObject()->GetComponent<CanvasGroup>();
 }
 
 void FadeHud(float duration) {
     UIManager* ui = UIManager::instance;
-    if (ui && ui->gameModule && ui->gameModule->canvas)
+    if (ui && ui->gameModule->canvas)
         Tweens::Fade(*ui->gameModule->canvas, 0, duration).SetLink(ui->gameModule.get());
 }
 
@@ -83,22 +84,20 @@ void UIFinish::Awake() {
 void UIFinish::SubscribeButtons() {
     if (subscribed_) return;
     subscribed_ = true;
-    if (loseButton) loseButton->onClick.SubscribeFor(this, [this] { FailNext(); });
+    loseButton->onClick.SubscribeFor(this, [this] { FailNext(); });
     // Declining the offer shows an interstitial before the restart.
-    if (noThanks) noThanks->onClick.SubscribeFor(this, [this] { WinNext(true); });
+    noThanks->onClick.SubscribeFor(this, [this] { WinNext(true); });
     if (Button* b = bonusButtonButton())
         b->onClick.SubscribeFor(this, [this] { WatchVideoForBonusMoneys(); });
 }
 
 Button* UIFinish::bonusButtonButton() const {
-    if (!bonusButton) return nullptr;
     // The offer's object may not have woken yet (it is shown with the bonus panel).
     if (bonusButton->button) return bonusButton->button.get();
     return bonusButton->gameObject()->GetComponent<Button>();
 }
 
 Text* UIFinish::noThanksText() const {
-    if (!noThanks) return nullptr;
     GameObject* o = noThanks->gameObject();
     if (Text* t = o->GetComponent<Text>()) return t;
     return o->GetComponentInChildren<Text>(true);
@@ -106,7 +105,7 @@ Text* UIFinish::noThanksText() const {
 
 bool UIFinish::isBonus() const {
     UIManager* ui = UIManager::instance;
-    return ui && ui->leaguesProgress && ui->leaguesProgress->isBonusLevel();
+    return ui && ui->leaguesProgress->isBonusLevel();
 }
 
 int UIFinish::getMoneysReward() const {
@@ -132,8 +131,8 @@ void UIFinish::RestartAfter(float delay) {
 // ---- win -------------------------------------------------------------------------------------
 
 void UIFinish::FinishMenu() {
-    if (winScreen) winScreen->SetActive(true);
-    if (winButton && !winSubscribed_) {
+    winScreen->SetActive(true);
+    if (!winSubscribed_) {
         winSubscribed_ = true;
         winButton->onClick.SubscribeFor(this, [this] { WinNext(false); });
     }
@@ -141,7 +140,7 @@ void UIFinish::FinishMenu() {
     // Owed from the win on: the game manager's next save keeps it before the count pays it.
     if (User::instance) User::instance->rewardOwed = moneys;
     const int kills = Level::instance ? Level::instance->countKillEnemy : 0;
-    if (killsText) killsText->text = fmt::format("x{}", kills);
+    killsText->text = fmt::format("x{}", kills);
 
     gameObject()->SetActive(true);
     SubscribeButtons();
@@ -154,31 +153,28 @@ void UIFinish::FinishMenu() {
 
     const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (isBonus()) {
-        if (levelComplete) levelComplete->text = "BONUS LEVEL\nCOMPLETED!";
-        if (moneysGroup)
-            moneysGroup->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 221);
-        if (killsGroup) killsGroup->gameObject()->SetActive(false);
-        if (winButton) winButton->gameObject()->SetActive(false);
-        if (bonusButton) bonusButton->gameObject()->SetActive(true);
-        if (noThanks) {
-            noThanks->gameObject()->SetActive(true);
-            noThanks->interactable = false;
-            if (Text* label = noThanksText()) {
-                label->SetColor(label->color().WithAlpha(0));
-                Ref<Button> decline = noThanks;
-                Tweens::Fade(*label, kNoThanksAlpha, 0.5f)
-                    .SetDelay(kNoThanksDelay)
-                    .OnStart([decline] {
-                        if (decline) decline->interactable = true;
-                    })
-                    .SetLink(this);
-            } else {
-                noThanks->interactable = true;
-            }
+        levelComplete->text = "BONUS LEVEL\nCOMPLETED!";
+        moneysGroup->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 221);
+        killsGroup->gameObject()->SetActive(false);
+        winButton->gameObject()->SetActive(false);
+        bonusButton->gameObject()->SetActive(true);
+        noThanks->gameObject()->SetActive(true);
+        noThanks->interactable = false;
+        if (Text* label = noThanksText()) {
+            label->SetColor(label->color().WithAlpha(0));
+            Ref<Button> decline = noThanks;
+            Tweens::Fade(*label, kNoThanksAlpha, 0.5f)
+                .SetDelay(kNoThanksDelay)
+                .OnStart([decline] {
+                    if (decline) decline->interactable = true;
+                })
+                .SetLink(this);
+        } else {
+            noThanks->interactable = true;
         }
     } else {
         ADManager::ShowInterstitialAd("finish_screen", nullptr);
-        if (levelComplete) levelComplete->text = fmt::format("LEVEL {} COMPLETED", number);
+        levelComplete->text = fmt::format("LEVEL {} COMPLETED", number);
     }
 
     InitializeSkinUnlock();
@@ -187,7 +183,6 @@ void UIFinish::FinishMenu() {
 }
 
 void UIFinish::InitializeSkinUnlock() {
-    if (!skinProgress) return;
     UIManager* ui = UIManager::instance;
     std::optional<UIShop::LevelItemProgressInfo> info;
     const int played = User::instance ? User::instance->currentStage : 0;
@@ -211,8 +206,8 @@ void UIFinish::InitializeSkinUnlock() {
 void UIFinish::WinSequence(int moneys) {
     const bool bonus = isBonus();
     Sequence timeline = Tweens::NewSequence();
-    if (skinProgress) timeline.Insert(0.3f, PopIn(*skinProgress->transform(), 0.4f));
-    if (moneysGroup) timeline.Insert(0.55f, PopIn(*moneysGroup->transform(), 0.4f));
+    timeline.Insert(0.3f, PopIn(*skinProgress->transform(), 0.4f));
+    timeline.Insert(0.55f, PopIn(*moneysGroup->transform(), 0.4f));
     Ref<Text> label = moneysText;
     timeline.InsertCallback(0.8f, [this, label, moneys] {
         if (label) StartRoutine(UIEffects::TextCounterCoroutine(*label, 1, moneys, 0.5f, "", "+"));
@@ -223,23 +218,21 @@ void UIFinish::WinSequence(int moneys) {
         }
         PlayClip("UI_count_money");
     });
-    if (skinProgress && skinProgress->gameObject()->activeSelf()) {
+    if (skinProgress->gameObject()->activeSelf()) {
         Ref<UISkinProgress> bar = skinProgress;
         timeline.InsertCallback(1.35f, [bar] {
             if (bar) bar->ProgressNext(0.75f, false);
         });
     }
     if (bonus) {
-        if (bonusButton) {
-            timeline.Insert(1.35f, PopIn(*bonusButton->transform(), 0.5f));
-            Ref<UIPerfectButton> button = bonusButton;
-            // A tap during the pop-in may have asked for the ad already, or been paid: the end
-            // of the pop-in wakes the button only while the offer is still open.
-            timeline.OnComplete([this, button] {
-                if (button && !bonusPaid_) button->PlayAnimation(!adRequested_);
-            });
-        }
-    } else if (winButton) {
+        timeline.Insert(1.35f, PopIn(*bonusButton->transform(), 0.5f));
+        Ref<UIPerfectButton> button = bonusButton;
+        // A tap during the pop-in may have asked for the ad already, or been paid: the end of
+        // the pop-in wakes the button only while the offer is still open.
+        timeline.OnComplete([this, button] {
+            if (button && !bonusPaid_) button->PlayAnimation(!adRequested_);
+        });
+    } else {
         timeline.Insert(2.0f, PopIn(*winButton->transform(), 0.5f));
     }
     timeline.SetLink(this);
@@ -250,7 +243,7 @@ void UIFinish::WinNext(bool showInter) {
     leaving_ = true;
     if (canvas) canvas->interactable = false;
     Haptics::MediumImpact();
-    if (CanvasGroup* group = GroupOf(winButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
+    if (CanvasGroup* group = GroupOf(*winButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
     if (AudioHandler::instance && AudioHandler::instance->musicSource) {
         Ref<AudioSource> music = AudioHandler::instance->musicSource;
         Tweens::Volume(*music, 0, 0.35f).OnComplete([music] {
@@ -275,7 +268,7 @@ void UIFinish::WatchVideoForBonusMoneys() {
     adRequested_ = true;
     Text* label = noThanksText();
     if (label) Tweens::Kill(*label);
-    if (noThanks) noThanks->interactable = false;
+    noThanks->interactable = false;
     if (Button* b = bonusButtonButton()) b->interactable = false;
     ADManager::ShowRewardedAd(
         [self = Ref<UIFinish>(this)](bool earned) {
@@ -287,7 +280,7 @@ void UIFinish::WatchVideoForBonusMoneys() {
             }
             // Not shown or not watched to the end: the offer stays as it was.
             if (Text* t = self->noThanksText()) t->SetColor(t->color().WithAlpha(kNoThanksAlpha));
-            if (self->noThanks) self->noThanks->interactable = true;
+            self->noThanks->interactable = true;
             if (Button* b = self->bonusButtonButton()) b->interactable = true;
         },
         "bonus_level");
@@ -298,28 +291,26 @@ void UIFinish::GetBonusMoneys() {
     bonusPaid_ = true;
     HideBonusButtons();
     const int r = getMoneysReward();
-    if (moneysText)
-        StartRoutine(
-            UIEffects::TextCounterCoroutine(*moneysText, 1, kBonusMultiplier * r, 0.5f, "", "+"));
+    StartRoutine(
+        UIEffects::TextCounterCoroutine(*moneysText, 1, kBonusMultiplier * r, 0.5f, "", "+"));
     if (User* user = User::instance) {
         user->AddMoneys(kBonusMultiplier * r - r, MoneyType::MainCurrency, 0.5f);
         // Paid for an ad already watched: a kill before the restart must not lose it.
         user->SaveData();
     }
     PlayClip("UI_count_money");
-    if (moneysGroup)
-        Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
+    Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
     Tweens::DelayedCall(1.5f, [this] { WinNext(false); }).SetLink(this);
 }
 
 void UIFinish::HideBonusButtons() {
-    if (bonusButton) bonusButton->StopAnimation(true);
-    if (bonusButtonGroup) Tweens::Fade(*bonusButtonGroup, 0, 0.5f).SetLink(this);
+    bonusButton->StopAnimation(true);
+    Tweens::Fade(*bonusButtonGroup, 0, 0.5f).SetLink(this);
     if (Text* label = noThanksText()) {
         Tweens::Kill(*label);
         Tweens::Fade(*label, 0, 0.3f).SetLink(this);
     }
-    if (noThanks) noThanks->interactable = false;
+    noThanks->interactable = false;
 }
 
 // ---- the skin bar's gift ---------------------------------------------------------------------
@@ -331,11 +322,6 @@ void UIFinish::GetTreasure(Ref<ISkin> skin) {
         Tweens::Fade(*canvas, 0, 0.35f).SetLink(this);
         canvas->interactable = false;
     }
-    if (!skinScreen) {
-        Log::Line("UIFinish: the finish screen has no gift screen to hand the skin to");
-        RestartAfter(0.35f);
-        return;
-    }
     // The gift screen may close at once (when it has nothing to show), so listen first.
     skinScreen->onGiftClose.SubscribeFor(this, [this] { RestartAfter(0.35f); });
     skinScreen->EnableGift(skin);
@@ -344,17 +330,15 @@ void UIFinish::GetTreasure(Ref<ISkin> skin) {
 // ---- fail ------------------------------------------------------------------------------------
 
 void UIFinish::FailMenu(bool instant) {
-    if (failScreen) failScreen->SetActive(true);
+    failScreen->SetActive(true);
     gameObject()->SetActive(true);
     SubscribeButtons();
     const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
-    if (levelComplete) {
-        levelComplete->text = isBonus() ? std::string("BONUS LEVEL\nFAILED!")
-                                        : fmt::format("LEVEL {} FAILED", number);
-        levelComplete->SetColor(Color{1, 1, 1, 1});
-    }
+    levelComplete->text =
+        isBonus() ? std::string("BONUS LEVEL\nFAILED!") : fmt::format("LEVEL {} FAILED", number);
+    levelComplete->SetColor(Color{1, 1, 1, 1});
     if (instant) {
-        if (loseButton) PopIn(*loseButton->transform(), 0.35f).SetDelay(0.25f).SetLink(this);
+        PopIn(*loseButton->transform(), 0.35f).SetDelay(0.25f).SetLink(this);
     } else if (canvas) {
         canvas->SetAlpha(0);
         Tweens::Fade(*canvas, 1, 0.35f).SetLink(this);
@@ -368,7 +352,7 @@ void UIFinish::FailNext() {
     leaving_ = true;
     ADManager::ShowInterstitialAd("fail_screen", nullptr);
     if (canvas) canvas->interactable = false;
-    if (CanvasGroup* group = GroupOf(loseButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
+    if (CanvasGroup* group = GroupOf(*loseButton)) Tweens::Fade(*group, 0, 0.25f).SetLink(this);
     RestartAfter(0.25f);
 }
 

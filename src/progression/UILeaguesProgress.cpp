@@ -51,13 +51,13 @@ BR_REGISTER_COMPONENT(UILeaguesProgress,
                                     .Add("levelsPointsFill", &UILeaguesProgress::levelsPointsFill)
                                     .Add("keysDone", &UILeaguesProgress::keysDone)
                                     .Add("labels", &UILeaguesProgress::labels)
-                                    .Add("levelText", &UILeaguesProgress::levelText)
-                                    .Add("layout", &UILeaguesProgress::layout)
+                                    .Required("levelText", &UILeaguesProgress::levelText)
+                                    .Required("layout", &UILeaguesProgress::layout)
                                     .Add("stagesInLeague", &UILeaguesProgress::stagesInLeague)
                                     .Add("currentSprite", &UILeaguesProgress::currentSprite)
                                     .Add("completeSprite", &UILeaguesProgress::completeSprite)
-                                    .Add("currentSkin", &UILeaguesProgress::currentSkin)
-                                    .Add("nextSkin", &UILeaguesProgress::nextSkin)
+                                    .Required("currentSkin", &UILeaguesProgress::currentSkin)
+                                    .Required("nextSkin", &UILeaguesProgress::nextSkin)
                                     .Add("stageSkins", &UILeaguesProgress::stageSkins)
                                     .Check("stagesInLeague", LeagueSizesExpected)
                                     .Check("stageSkins", PicturesExpected))
@@ -142,14 +142,14 @@ void UILeaguesProgress::InitializeUI(int currentLevel) {
     if (Image* previous = currentLevelImage.get()) StopPulse(*previous);
     currentLevelImage = nullptr;
 
-    if (levelText) levelText->text = "LEVEL " + std::to_string(int64_t(currentLevel) + 1);
+    levelText->text = "LEVEL " + std::to_string(int64_t(currentLevel) + 1);
     CalculateLeagues(currentLevel);
 
     if (!stageSkins.empty()) {
         const size_t here = size_t(std::clamp(league, 0, int(stageSkins.size()) - 1));
         const size_t next = here + 1 < stageSkins.size() ? here + 1 : 0;
-        if (currentSkin) currentSkin->sprite = stageSkins[here];
-        if (nextSkin) nextSkin->sprite = stageSkins[next];
+        currentSkin->sprite = stageSkins[here];
+        nextSkin->sprite = stageSkins[next];
     }
 
     for (const Ref<Image>& key : keysDone)
@@ -206,7 +206,7 @@ void UILeaguesProgress::ShowLabelAt(int labelID, int atLevel, float yOffset) {
     }
     GameObject* copy = Instantiate(*labels[size_t(labelID)]->gameObject(), pointObject->parent());
     // The point's place is the layout's to give; it must be given before it is read.
-    if (layout) LayoutRebuilder::ForceRebuildLayoutImmediate(*layout->rectTransform());
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*layout->rectTransform());
     copy->SetActive(true);
     const RectTransform* pointRect = RectTransform::Of(pointObject->gameObject());
     const glm::vec2 at = pointRect ? pointRect->anchoredPosition : glm::vec2(0);

@@ -9,7 +9,7 @@ namespace br {
 BR_REGISTER_COMPONENT(UIPlayersList,
                       .fields = FieldTable::Of<UIPlayersList>()
                                     .Add("playerColor", &UIPlayersList::playerColor)
-                                    .Add("playersList", &UIPlayersList::playersList)
+                                    .Optional("playersList", &UIPlayersList::playersList)
                                     .Add("playerListSprites", &UIPlayersList::playerListSprites))
 
 }  // namespace br

@@ -20,10 +20,10 @@ namespace br {
 BR_REGISTER_COMPONENT(UIRateUs, .fields = FieldTable::Of<UIRateUs>()
                                               .Inherit<UIScreen>()
                                               .Add("RateUsLink", &UIRateUs::RateUsLink)
-                                              .Add("rateUsButton", &UIRateUs::rateUsButton)
+                                              .Required("rateUsButton", &UIRateUs::rateUsButton)
                                               .Add("stars", &UIRateUs::stars)
                                               .Add("starButtons", &UIRateUs::starButtons)
-                                              .Add("notNowButton", &UIRateUs::notNowButton))
+                                              .Required("notNowButton", &UIRateUs::notNowButton))
 
 namespace {
 
@@ -51,8 +51,8 @@ void UIRateUs::Awake() {
     for (size_t i = 0; i < starButtons.size(); ++i)
         if (starButtons[i])
             starButtons[i]->onClick.SubscribeFor(this, [this, i] { SetStar(int(i) + 1); });
-    if (rateUsButton) rateUsButton->onClick.SubscribeFor(this, [this] { RateUs(); });
-    if (notNowButton) notNowButton->onClick.SubscribeFor(this, [this] { Hide(); });
+    rateUsButton->onClick.SubscribeFor(this, [this] { RateUs(); });
+    notNowButton->onClick.SubscribeFor(this, [this] { Hide(); });
 }
 
 void UIRateUs::InitializeRateUs() {
@@ -101,7 +101,7 @@ void UIRateUs::Show() {
     for (const Ref<RectTransform>& star : stars)
         if (star) star->gameObject()->SetActive(false);
     rating = 0;
-    if (rateUsButton) rateUsButton->interactable = false;
+    rateUsButton->interactable = false;
     UIScreen::Show();
 }
 
@@ -110,7 +110,7 @@ void UIRateUs::SetStar(int index) {
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < index);
     rating = index;
-    if (rateUsButton) rateUsButton->interactable = true;
+    rateUsButton->interactable = true;
 }
 
 std::string UIRateUs::storeLink() const {

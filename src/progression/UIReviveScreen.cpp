@@ -23,16 +23,16 @@ namespace br {
 
 BR_REGISTER_COMPONENT(UIReviveScreen,
                       .fields = FieldTable::Of<UIReviveScreen>()
-                                    .Add("group", &UIReviveScreen::group)
-                                    .Add("blackout", &UIReviveScreen::blackout)
-                                    .Add("counterProgressLine",
-                                         &UIReviveScreen::counterProgressLine)
-                                    .Add("counterProgressCenter",
-                                         &UIReviveScreen::counterProgressCenter)
-                                    .Add("header", &UIReviveScreen::header)
-                                    .Add("noThanks", &UIReviveScreen::noThanks)
-                                    .Add("noThanksButton", &UIReviveScreen::noThanksButton)
-                                    .Add("reviveButton", &UIReviveScreen::reviveButton))
+                                    .Required("group", &UIReviveScreen::group)
+                                    .Required("blackout", &UIReviveScreen::blackout)
+                                    .Optional("counterProgressLine",
+                                              &UIReviveScreen::counterProgressLine)
+                                    .Optional("counterProgressCenter",
+                                              &UIReviveScreen::counterProgressCenter)
+                                    .Required("header", &UIReviveScreen::header)
+                                    .Required("noThanks", &UIReviveScreen::noThanks)
+                                    .Required("noThanksButton", &UIReviveScreen::noThanksButton)
+                                    .Required("reviveButton", &UIReviveScreen::reviveButton))
 
 void UIReviveScreen::Awake() {
     // The pops grow these back to the size they were authored at.

@@ -19,32 +19,30 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UISettings, .fields = FieldTable::Of<UISettings>()
-                                                .Inherit<UIScreen>()
-                                                .Add("panel", &UISettings::panel)
-                                                .Add("restoreButton", &UISettings::restoreButton)
-                                                .Add("musicOn", &UISettings::musicOn)
-                                                .Add("soundsOn", &UISettings::soundsOn)
-                                                .Add("hapticOn", &UISettings::hapticOn)
-                                                .Add("musicToggle", &UISettings::musicToggle)
-                                                .Add("soundToggle", &UISettings::soundToggle)
-                                                .Add("hapticToggle", &UISettings::hapticToggle)
-                                                .Add("privacyButton", &UISettings::privacyButton)
-                                                .Add("closeButton", &UISettings::closeButton))
+BR_REGISTER_COMPONENT(UISettings,
+                      .fields = FieldTable::Of<UISettings>()
+                                    .Inherit<UIScreen>()
+                                    .Required("panel", &UISettings::panel)
+                                    .Optional("restoreButton", &UISettings::restoreButton)
+                                    .Add("musicOn", &UISettings::musicOn)
+                                    .Add("soundsOn", &UISettings::soundsOn)
+                                    .Add("hapticOn", &UISettings::hapticOn)
+                                    .Required("musicToggle", &UISettings::musicToggle)
+                                    .Required("soundToggle", &UISettings::soundToggle)
+                                    .Required("hapticToggle", &UISettings::hapticToggle)
+                                    .Required("privacyButton", &UISettings::privacyButton)
+                                    .Required("closeButton", &UISettings::closeButton))
 
 namespace {
 constexpr const char* kHapticKey = "haptic";
 }  // namespace
 
 void UISettings::Awake() {
-    if (soundToggle)
-        soundToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetSound(on); });
-    if (musicToggle)
-        musicToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetMusic(on); });
-    if (hapticToggle)
-        hapticToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetHaptic(on); });
-    if (privacyButton) privacyButton->onClick.SubscribeFor(this, [this] { Policy(); });
-    if (closeButton) closeButton->onClick.SubscribeFor(this, [this] { Close(); });
+    soundToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetSound(on); });
+    musicToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetMusic(on); });
+    hapticToggle->onValueChanged.SubscribeFor(this, [this](bool on) { SetHaptic(on); });
+    privacyButton->onClick.SubscribeFor(this, [this] { Policy(); });
+    closeButton->onClick.SubscribeFor(this, [this] { Close(); });
 }
 
 void UISettings::InitializeSettings() {
@@ -52,9 +50,9 @@ void UISettings::InitializeSettings() {
     musicOn = AudioHandler::musicOn();
     soundsOn = AudioHandler::soundsOn;
     Haptics::SetEnabled(hapticOn);
-    if (musicToggle) musicToggle->SetIsOnWithoutNotify(musicOn);
-    if (soundToggle) soundToggle->SetIsOnWithoutNotify(soundsOn);
-    if (hapticToggle) hapticToggle->SetIsOnWithoutNotify(hapticOn);
+    musicToggle->SetIsOnWithoutNotify(musicOn);
+    soundToggle->SetIsOnWithoutNotify(soundsOn);
+    hapticToggle->SetIsOnWithoutNotify(hapticOn);
 }
 
 void UISettings::LoadSettings() {
@@ -87,13 +85,11 @@ void UISettings::Show() {
         canvas->SetAlpha(0);
         show_ = Tweens::Fade(*canvas, 1, kFadeSeconds).SetUpdate(true).SetLink(this);
     }
-    if (panel) {
-        panel->transform()->SetLocalScale(glm::vec3(0));
-        pop_ = Tweens::Scale(*panel->transform(), 1, kPopSeconds)
-                   .SetEase(Ease::OutBack)
-                   .SetUpdate(true)
-                   .SetLink(this);
-    }
+    panel->transform()->SetLocalScale(glm::vec3(0));
+    pop_ = Tweens::Scale(*panel->transform(), 1, kPopSeconds)
+               .SetEase(Ease::OutBack)
+               .SetUpdate(true)
+               .SetLink(this);
 }
 
 void UISettings::Close() {

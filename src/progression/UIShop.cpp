@@ -9,13 +9,13 @@ BR_REGISTER_COMPONENT(UIShop, .fields = FieldTable::Of<UIShop>().Inherit<UIScree
 
 void UIShop::PreloadAllCategories(int stage) {
     (void)stage;
-    NotYetBuilt("UIShop.PreloadAllCategories");
+    NotYetBuilt::Report("UIShop.PreloadAllCategories");
 }
 
 std::optional<UIShop::LevelItemProgressInfo> UIShop::GetProgressInfoForCurrentLockedItem(
     int currentStage) {
     (void)currentStage;
-    NotYetBuilt("UIShop.GetProgressInfoForCurrentLockedItem");
+    NotYetBuilt::Report("UIShop.GetProgressInfoForCurrentLockedItem");
     return std::nullopt;
 }
 

@@ -16,13 +16,13 @@ void UISkinProgress::InitializeProgress(std::optional<float> startProgress,
     (void)progressPerMove;
     (void)skin;
     (void)skinScale;
-    NotYetBuilt("UISkinProgress.InitializeProgress");
+    NotYetBuilt::Report("UISkinProgress.InitializeProgress");
 }
 
 void UISkinProgress::ProgressNext(float time, bool speedBased) {
     (void)time;
     (void)speedBased;
-    NotYetBuilt("UISkinProgress.ProgressNext");
+    NotYetBuilt::Report("UISkinProgress.ProgressNext");
 }
 
 }  // namespace br

@@ -18,10 +18,10 @@ namespace br {
 
 BR_REGISTER_COMPONENT(UIXP, .fields = FieldTable::Of<UIXP>()
                                           .Add("currentRank", &UIXP::currentRank)
-                                          .Add("slider", &UIXP::slider)
-                                          .Add("currentLevelText", &UIXP::currentLevelText)
-                                          .Add("nextLevelText", &UIXP::nextLevelText)
-                                          .Add("rankXPText", &UIXP::rankXPText))
+                                          .Optional("slider", &UIXP::slider)
+                                          .Optional("currentLevelText", &UIXP::currentLevelText)
+                                          .Optional("nextLevelText", &UIXP::nextLevelText)
+                                          .Optional("rankXPText", &UIXP::rankXPText))
 
 const FieldTable& UIXP::RanksData::Fields() {
     static const std::shared_ptr<const FieldTable> table =

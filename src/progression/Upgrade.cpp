@@ -10,7 +10,7 @@ BR_REGISTER_ASSET(Upgrade, .fields = FieldTable::Of<Upgrade>()
                                          .Add("baseValue", &Upgrade::baseValue))
 
 float Upgrade::GetUpgradeValue() const {
-    NotYetBuilt("Upgrade.GetUpgradeValue");
+    NotYetBuilt::Report("Upgrade.GetUpgradeValue");
     return baseValue;
 }
 

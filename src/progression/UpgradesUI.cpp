@@ -6,16 +6,17 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UpgradesUI, .fields = FieldTable::Of<UpgradesUI>().Inherit<UIScreen>().Add(
-                                      "upgradesEnterButton", &UpgradesUI::upgradesEnterButton))
+BR_REGISTER_COMPONENT(UpgradesUI,
+                      .fields = FieldTable::Of<UpgradesUI>().Inherit<UIScreen>().Optional(
+                          "upgradesEnterButton", &UpgradesUI::upgradesEnterButton))
 
 void UpgradesUI::Initialize() {
-    NotYetBuilt("UpgradesUI.Initialize");
+    NotYetBuilt::Report("UpgradesUI.Initialize");
 }
 
 std::shared_ptr<Upgrade> UpgradesUI::GetUpgrade(std::string_view upgradeName) {
     (void)upgradeName;
-    NotYetBuilt("UpgradesUI.GetUpgrade");
+    NotYetBuilt::Report("UpgradesUI.GetUpgrade");
     return nullptr;
 }
 

@@ -9,7 +9,7 @@ BR_REGISTER_COMPONENT(UICounterManager,
                       .fields = FieldTable::Of<UICounterManager>().Inherit<UIScreen>())
 
 void UICounterManager::InitializeTimer() {
-    NotYetBuilt("UICounterManager.InitializeTimer");
+    NotYetBuilt::Report("UICounterManager.InitializeTimer");
 }
 
 }  // namespace br

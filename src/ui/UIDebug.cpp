@@ -8,7 +8,7 @@ namespace br {
 BR_REGISTER_COMPONENT(UIDebug)
 
 void UIDebug::Start() {
-    NotYetBuilt("UIDebug.Start");
+    NotYetBuilt::Report("UIDebug.Start");
 }
 
 }  // namespace br

@@ -21,14 +21,15 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UIGame, .fields = FieldTable::Of<UIGame>()
-                                            .Inherit<UIScreen>()
-                                            .Add("sliderGroup", &UIGame::sliderGroup)
-                                            .Add("progressSlider", &UIGame::progressSlider)
-                                            .Add("progressLevelText", &UIGame::progressLevelText)
-                                            .Add("bonusLevel", &UIGame::bonusLevel)
-                                            .Add("crosshair", &UIGame::crosshair)
-                                            .Add("pauseButton", &UIGame::pauseButton))
+BR_REGISTER_COMPONENT(UIGame,
+                      .fields = FieldTable::Of<UIGame>()
+                                    .Inherit<UIScreen>()
+                                    .Required("sliderGroup", &UIGame::sliderGroup)
+                                    .Required("progressSlider", &UIGame::progressSlider)
+                                    .Required("progressLevelText", &UIGame::progressLevelText)
+                                    .Required("bonusLevel", &UIGame::bonusLevel)
+                                    .Required("crosshair", &UIGame::crosshair)
+                                    .Required("pauseButton", &UIGame::pauseButton))
 
 namespace {
 constexpr float kSliderSpeed = 0.5f;           // share of the bar per second
@@ -36,31 +37,28 @@ constexpr float kCrosshairSmoothing = 0.025f;  // seconds
 }  // namespace
 
 void UIGame::Awake() {
-    if (pauseButton)
-        pauseButton->onClick.SubscribeFor(this, [] {
-            if (UIManager::instance && UIManager::instance->homeScreen)
-                UIManager::instance->homeScreen->Pause();
-        });
+    pauseButton->onClick.SubscribeFor(this, [] {
+        if (UIManager::instance) UIManager::instance->homeScreen->Pause();
+    });
 }
 
 void UIGame::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    if (progressLevelText && User::instance)
+    if (User::instance)
         progressLevelText->text = std::to_string(int64_t(User::instance->currentStage) + 1);
     const UIManager* ui = UIManager::instance;
-    if (ui && ui->leaguesProgress && ui->leaguesProgress->isBonusLevel()) {
-        if (progressLevelText) progressLevelText->gameObject()->SetActive(false);
-        if (bonusLevel) bonusLevel->gameObject()->SetActive(true);
+    if (ui && ui->leaguesProgress->isBonusLevel()) {
+        progressLevelText->gameObject()->SetActive(false);
+        bonusLevel->gameObject()->SetActive(true);
     }
 }
 
 void UIGame::ShowInGameSlider(float alpha) {
-    if (sliderGroup) Tweens::Fade(*sliderGroup, alpha, 0.35f).SetLink(this);
+    Tweens::Fade(*sliderGroup, alpha, 0.35f).SetLink(this);
 }
 
 void UIGame::UpdateSlider(float value) {
-    if (!progressSlider) return;
     sliderTween_.Kill();
     sliderTween_ = Tweens::SliderValue(*progressSlider, value, kSliderSpeed)
                        .SetSpeedBased()
@@ -70,7 +68,6 @@ void UIGame::UpdateSlider(float value) {
 }
 
 void UIGame::UpdateCrossHair(glm::vec3 worldPosition) {
-    if (!crosshair) return;
     RectTransform* rect = crosshair->rectTransform();
     if (!rect) return;
     const glm::vec2 target =
@@ -82,7 +79,7 @@ void UIGame::UpdateCrossHair(glm::vec3 worldPosition) {
 }
 
 void UIGame::FadeCrosshair() {
-    if (crosshair) Tweens::Fade(*crosshair, 0, 0.35f).SetLink(this);
+    Tweens::Fade(*crosshair, 0, 0.35f).SetLink(this);
 }
 
 }  // namespace br

@@ -10,12 +10,12 @@ namespace br {
 
 BR_REGISTER_COMPONENT(UIHome, .fields = FieldTable::Of<UIHome>()
                                             .Inherit<UIScreen>()
-                                            .Add("resumeButton", &UIHome::resumeButton)
-                                            .Add("homeButton", &UIHome::homeButton))
+                                            .Required("resumeButton", &UIHome::resumeButton)
+                                            .Required("homeButton", &UIHome::homeButton))
 
 void UIHome::Awake() {
-    if (resumeButton) resumeButton->onClick.SubscribeFor(this, [this] { ClickResume(); });
-    if (homeButton) homeButton->onClick.SubscribeFor(this, [this] { ClickHome(); });
+    resumeButton->onClick.SubscribeFor(this, [this] { ClickResume(); });
+    homeButton->onClick.SubscribeFor(this, [this] { ClickHome(); });
 }
 
 void UIHome::InitializeHomeScreen() {

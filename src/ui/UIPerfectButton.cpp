@@ -16,7 +16,7 @@ BR_REGISTER_COMPONENT(UIPerfectButton,
                                     .Add("scale", &UIPerfectButton::scale)
                                     .Add("scaleDuration", &UIPerfectButton::scaleDuration)
                                     .Add("delay", &UIPerfectButton::delay)
-                                    .Add("button", &UIPerfectButton::button)
+                                    .Optional("button", &UIPerfectButton::button)
                                     .Add("playOnAwake", &UIPerfectButton::playOnAwake))
 
 void UIPerfectButton::Awake() {
@@ -37,7 +37,7 @@ void UIPerfectButton::PlayAnimation(bool enableInteractable) {
     isPlaying = true;
     // The shine that sweeps across the button and its flash are still to come; for now the
     // button only breathes.
-    NotYetBuilt("UIPerfectButton.PlayAnimation shine");
+    NotYetBuilt::Report("UIPerfectButton.PlayAnimation shine");
     Transform& t = *transform();
     lastScale_ = t.localScale();
     const float half = scaleDuration * 0.5f;

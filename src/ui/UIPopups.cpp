@@ -8,7 +8,7 @@ namespace br {
 BR_REGISTER_COMPONENT(UIPopups)
 
 void UIPopups::CountRuby() {
-    NotYetBuilt("UIPopups.CountRuby");
+    NotYetBuilt::Report("UIPopups.CountRuby");
 }
 
 }  // namespace br

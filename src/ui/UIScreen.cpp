@@ -9,7 +9,7 @@
 namespace br {
 
 BR_REGISTER_COMPONENT(UIScreen,
-                      .fields = FieldTable::Of<UIScreen>().Add("canvas", &UIScreen::canvas))
+                      .fields = FieldTable::Of<UIScreen>().Optional("canvas", &UIScreen::canvas))
 
 UIManager* UIScreen::manager() const {
     return User::instance ? User::instance->UIManager.get() : nullptr;

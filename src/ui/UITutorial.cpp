@@ -8,15 +8,15 @@ namespace br {
 BR_REGISTER_COMPONENT(UITutorial, .fields = FieldTable::Of<UITutorial>().Inherit<UIScreen>())
 
 void UITutorial::ShowTutorInfo() {
-    NotYetBuilt("UITutorial.ShowTutorInfo");
+    NotYetBuilt::Report("UITutorial.ShowTutorInfo");
 }
 
 void UITutorial::InfinityCursor() {
-    NotYetBuilt("UITutorial.InfinityCursor");
+    NotYetBuilt::Report("UITutorial.InfinityCursor");
 }
 
 void UITutorial::HideAll() {
-    NotYetBuilt("UITutorial.HideAll");
+    NotYetBuilt::Report("UITutorial.HideAll");
 }
 
 }  // namespace br

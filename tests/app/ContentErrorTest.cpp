@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ GameRun PlayOn(const fs::path& assets, const fs::path& dataDir) {
     return run;
 }
 
+// Takes `field` out of every component of type `type` in a content file.
+void DropField(const fs::path& file, const std::string& type, const std::string& field) {
+    nlohmann::json doc;
+    std::ifstream(file) >> doc;
+    std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == type && j.contains("fields"))
+            j["fields"].erase(field);
+        if (j.is_structured())
+            for (auto& child : j)
+                walk(child);
+    };
+    walk(doc);
+    std::ofstream(file) << doc.dump(1);
+}
+
 void Truncate(const fs::path& file) {
     const auto size = fs::file_size(file);
     fs::resize_file(file, size / 2);
@@ -56,6 +73,11 @@ TEST(ContentErrors, BrokenContentEndsTheRunWithItsFileAndPlace) {
         {"a broken stage template, the first one played",
          [](const fs::path& a) { Truncate(a / "Resources/Stages/Classic/Stage 1.json"); },
          "blob-rescue: assets/Resources/Stages/Classic/Stage 1.json: /: valid JSON"},
+        // Without its finish screen the game could never show a win.
+        {"a game scene without its finish screen",
+         [](const fs::path& a) { DropField(a / "scenes/Game.json", "UIManager", "finishModule"); },
+         "blob-rescue: assets/scenes/Game.json: /objects/7/components/2/fields/finishModule: a "
+         "reference to an object of this file (the field is required)"},
     };
     const fs::path root = fs::temp_directory_path() / ("br-content-" + std::to_string(getpid()));
     for (const Breakage& c : cases) {

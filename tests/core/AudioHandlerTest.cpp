@@ -312,8 +312,9 @@ TEST_F(AudioHandlerTest, ResumePlaysAgainOnlyWhatThePauseSilenced) {
     DestroyImmediate(user->gameObject());
 }
 
-// A project of two scenes like the game's: an empty loading scene and "Game", where a game
-// manager and the sound handler's prefab come with every load.
+// The game's own project with an empty loading scene, so that the first handler to wake is the
+// one of the game scene, where a game manager and the sound handler's prefab come with every
+// load.
 class AudioHandlerAcrossReloads : public ::testing::Test {
 protected:
     static std::filesystem::path MakeProject() {
@@ -321,17 +322,8 @@ protected:
         const fs::path root =
             fs::temp_directory_path() / ("br-audio-handler-" + std::to_string(getpid()));
         fs::remove_all(root);
-        fs::create_directories(root / "scenes");
-        fs::create_directories(root / "prefabs");
-        fs::copy(fs::path(BR_SOURCE_ASSETS) / "sounds", root / "sounds");
-        fs::copy_file(fs::path(BR_SOURCE_ASSETS) / "prefabs/AudioHandler.json",
-                      root / "prefabs/AudioHandler.json");
-        std::ofstream(root / "project.json")
-            << R"({"scenes": ["scenes/Loading.json", "scenes/Game.json"]})";
+        fs::copy(BR_SOURCE_ASSETS, root, fs::copy_options::recursive);
         std::ofstream(root / "scenes/Loading.json") << R"({"objects": []})";
-        std::ofstream(root / "scenes/Game.json") << R"({"objects": [
-            {"name": "Game Manager", "components": [{"type": "User"}]},
-            {"prefab": "prefabs/AudioHandler"}]})";
         return root;
     }
 

@@ -80,7 +80,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
     };
 
     TestWorld world{{.systems = true}};
-    ForgetStageChoices();
     world.LoadScene("Game");
     world.Step(2);
     ASSERT_TRUE(UIManager::instance && User::instance);
@@ -91,7 +90,7 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
                 ui.finishModule->skinProgress && ui.finishModule->skinScreen)
         << "the game scene reaches every piece still to come through its reference";
 
-    ResetNotYetBuilt();
+    NotYetBuilt::logged.clear();
     NotBuiltLines log;
     for (int round = 0; round < 5; ++round)
         for (const Seam& seam : seams)
@@ -101,7 +100,7 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
     EXPECT_EQ(log.counts.size(), seams.size());
 
     // A new run (a reset, as before each test) hears from a piece again.
-    ResetNotYetBuilt();
+    NotYetBuilt::logged.clear();
     ui.tutorial->HideAll();
     EXPECT_EQ(log.counts["UITutorial.HideAll: not built yet"], 2);
 }

@@ -57,7 +57,6 @@ TEST(Level, StoredPresetsThatNameNoPresetFallBackToTheFirst) {
 
 TEST(Level, ChangeEnemyColorsGivesEveryEnemyTheStoredPalette) {
     TestWorld world{{.systems = true}};
-    ForgetStageChoices();
     world.LoadScene("Game");
     world.Step(2);
     ASSERT_TRUE(Level::instance && User::instance && User::instance->settings);

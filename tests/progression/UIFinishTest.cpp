@@ -52,7 +52,7 @@ class FinishScene {
 public:
     explicit FinishScene(TestWorld& world) : world_(world) {
         // Each case is a fresh run, which hears once from every piece still to come.
-        ResetNotYetBuilt();
+        NotYetBuilt::logged.clear();
         world_.LoadScene("Game");
         world_.Step(2);
     }

@@ -26,10 +26,14 @@ BR_REGISTER_COMPONENT(Holder, .fields = FieldTable::Of<Holder>()
                                             .Add("mood", &Holder::mood)
                                             .Add("targets", &Holder::targets)
                                             .Add("prices", &Holder::prices)
-                                            .Add("partner", &Holder::partner)
-                                            .Add("anchor", &Holder::anchor)
+                                            .Optional("partner", &Holder::partner)
+                                            .Optional("anchor", &Holder::anchor)
                                             .Add("waves", &Holder::waves)
                                             .Add("tuning", &Holder::tuning)
                                             .Add("spawn", &Holder::spawn))
+
+BR_REGISTER_COMPONENT(
+    Door,
+    .fields = FieldTable::Of<Door>().Required("hinge", &Door::hinge).Optional("bell", &Door::bell))
 
 }  // namespace br

@@ -59,4 +59,12 @@ public:
     void Awake() override { awakeHp = hp; }
 };
 
+// A component that cannot work without its hinge and can without its bell.
+class Door final : public Component {
+    BR_TYPE(Door)
+public:
+    Ref<Transform> hinge;  // required
+    Ref<Holder> bell;      // optional
+};
+
 }  // namespace br

@@ -4,6 +4,12 @@
 // field that loads is a field that copies.
 //
 //     FieldTable::Of<Enemy>().Inherit<Player>().Add("hp", &Enemy::hp).Add("type", &Enemy::type)
+//
+// A reference to another object says whether its holder can work without it. `Required`
+// refuses a scene or prefab that leaves it out or sets it to null, at the field's JSON
+// pointer; `Optional` lets it be absent, and the code that uses it checks it first.
+//
+//     .Required("finishModule", &UIManager::finishModule).Optional("rateUs", &UIManager::rateUs)
 
 #include <functional>
 #include <memory>
@@ -42,7 +48,7 @@ public:
     // Reads the members of a JSON object into `object`; a member that names no field is
     // refused. Fields the file leaves out keep their defaults. The checks run on the whole
     // object once the file's references are resolved, and the first that fails refuses the
-    // file, naming its field.
+    // file, naming its field; a required reference is one of these checks.
     void Read(void* object, const json& values, LoadContext& ctx, std::string_view typeName) const;
     // Every field into a JSON object, for the debug dump. The first form is for the codecs;
     // the second for callers that hold the JSON library.
@@ -61,23 +67,39 @@ private:
 
 namespace br {
 
+namespace detail {
+template <class T>
+inline constexpr bool IsRef = false;
+template <class T>
+inline constexpr bool IsRef<Ref<T>> = true;
+}  // namespace detail
+
 template <class C>
 class FieldTable::Builder {
 public:
     template <class T>
     Builder&& Add(std::string name, T C::*member) && {
-        table_->fields_.push_back(
-            Field{std::move(name),
-                  [member](void* o, const json& v, LoadContext& ctx) {
-                      FieldCodec<T>::Read(v, static_cast<C*>(o)->*member, ctx);
-                  },
-                  [member](const void* o, json& out) {
-                      FieldCodec<T>::Write(static_cast<const C*>(o)->*member, out);
-                  },
-                  [member](const void* from, void* to, CloneContext& ctx) {
-                      FieldCodec<T>::Copy(static_cast<const C*>(from)->*member,
-                                          static_cast<C*>(to)->*member, ctx);
-                  }});
+        static_assert(!detail::IsRef<T>, "a reference field is declared Required or Optional");
+        AddField(std::move(name), member);
+        return std::move(*this);
+    }
+
+    // A reference its holder cannot work without.
+    template <class T>
+    Builder&& Required(std::string name, Ref<T> C::*member) && {
+        table_->checks_.push_back(FieldTable::Check{
+            name, [member](const void* o) -> std::optional<std::string> {
+                if (static_cast<const C*>(o)->*member) return std::nullopt;
+                return "a reference to an object of this file (the field is required)";
+            }});
+        AddField(std::move(name), member);
+        return std::move(*this);
+    }
+
+    // A reference that may be absent.
+    template <class T>
+    Builder&& Optional(std::string name, Ref<T> C::*member) && {
+        AddField(std::move(name), member);
         return std::move(*this);
     }
 
@@ -121,6 +143,22 @@ public:
     operator std::shared_ptr<const FieldTable>() && { return std::move(table_); }
 
 private:
+    template <class T>
+    void AddField(std::string name, T C::*member) {
+        table_->fields_.push_back(
+            Field{std::move(name),
+                  [member](void* o, const json& v, LoadContext& ctx) {
+                      FieldCodec<T>::Read(v, static_cast<C*>(o)->*member, ctx);
+                  },
+                  [member](const void* o, json& out) {
+                      FieldCodec<T>::Write(static_cast<const C*>(o)->*member, out);
+                  },
+                  [member](const void* from, void* to, CloneContext& ctx) {
+                      FieldCodec<T>::Copy(static_cast<const C*>(from)->*member,
+                                          static_cast<C*>(to)->*member, ctx);
+                  }});
+    }
+
     std::shared_ptr<FieldTable> table_ = std::make_shared<FieldTable>();
 };
 

@@ -34,6 +34,11 @@ void RequireOnly(const json& object, std::initializer_list<std::string_view> key
     }
 }
 
+const json& EmptyObject() {
+    static const json empty = json::object();
+    return empty;
+}
+
 std::string ReadString(const json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail("a string");
     return j.get<std::string>();
@@ -182,10 +187,11 @@ private:
                 if (!j["enabled"].is_boolean()) ctx_.Fail("true or false");
                 c->SetEnabled(j["enabled"].get<bool>());
             }
-            if (j.contains("fields")) {
-                LoadContext::Scope f(ctx_, "fields");
-                type.fields->Read(type.componentAddress(c), j["fields"], ctx_, type.name);
-            }
+            // Read even when the file gives no fields, so the type's checks still hold it to
+            // its required references.
+            LoadContext::Scope f(ctx_, "fields");
+            type.fields->Read(type.componentAddress(c),
+                              j.contains("fields") ? j["fields"] : EmptyObject(), ctx_, type.name);
         }
     }
 

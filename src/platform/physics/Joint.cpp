@@ -9,7 +9,7 @@ namespace br {
 // After bodies and colliders, so that a joint waking with them finds them in the world.
 BR_REGISTER_COMPONENT(Joint, .executionOrder = -999,
                       .fields = FieldTable::Of<Joint>()
-                                    .Add("connectedBody", &Joint::connectedBody)
+                                    .Optional("connectedBody", &Joint::connectedBody)
                                     .Add("anchor", &Joint::anchor)
                                     .Add("axis", &Joint::axis)
                                     .Add("enableCollision", &Joint::enableCollision))

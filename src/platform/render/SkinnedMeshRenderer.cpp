@@ -14,7 +14,7 @@ BR_REGISTER_COMPONENT(SkinnedMeshRenderer,
                                     .Add("model", &SkinnedMeshRenderer::model)
                                     .Add("meshName", &SkinnedMeshRenderer::meshName)
                                     .Add("bones", &SkinnedMeshRenderer::bones)
-                                    .Add("rootBone", &SkinnedMeshRenderer::rootBone)
+                                    .Optional("rootBone", &SkinnedMeshRenderer::rootBone)
                                     .Add("blendShapeWeights",
                                          &SkinnedMeshRenderer::blendShapeWeights))
 

@@ -21,7 +21,7 @@ BR_REGISTER_COMPONENT(Canvas, .fields = FieldTable::Of<Canvas>()
                                             .Add("sortingOrder", &Canvas::sortingOrder)
                                             .Add("overrideSorting", &Canvas::overrideSorting)
                                             .Add("pixelPerfect", &Canvas::pixelPerfect)
-                                            .Add("worldCamera", &Canvas::worldCamera)
+                                            .Optional("worldCamera", &Canvas::worldCamera)
                                             .Add("planeDistance", &Canvas::planeDistance))
 
 namespace {

@@ -12,16 +12,17 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(InputField, .fields = FieldTable::Of<InputField>()
-                                                .Inherit<Selectable>()
-                                                .Add("text", &InputField::text_)
-                                                .Add("textComponent", &InputField::textComponent)
-                                                .Add("placeholder", &InputField::placeholder)
-                                                .Add("characterLimit", &InputField::characterLimit)
-                                                .Add("contentType", &InputField::contentType)
-                                                .Add("caretColor", &InputField::caretColor)
-                                                .Add("caretWidth", &InputField::caretWidth)
-                                                .Add("caretBlinkRate", &InputField::caretBlinkRate))
+BR_REGISTER_COMPONENT(InputField,
+                      .fields = FieldTable::Of<InputField>()
+                                    .Inherit<Selectable>()
+                                    .Add("text", &InputField::text_)
+                                    .Optional("textComponent", &InputField::textComponent)
+                                    .Optional("placeholder", &InputField::placeholder)
+                                    .Add("characterLimit", &InputField::characterLimit)
+                                    .Add("contentType", &InputField::contentType)
+                                    .Add("caretColor", &InputField::caretColor)
+                                    .Add("caretWidth", &InputField::caretWidth)
+                                    .Add("caretBlinkRate", &InputField::caretBlinkRate))
 
 namespace {
 bool IsDigit(char32_t c) {

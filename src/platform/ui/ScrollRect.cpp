@@ -13,8 +13,8 @@ namespace br {
 
 BR_REGISTER_COMPONENT(ScrollRect,
                       .fields = FieldTable::Of<ScrollRect>()
-                                    .Add("content", &ScrollRect::content)
-                                    .Add("viewport", &ScrollRect::viewport)
+                                    .Optional("content", &ScrollRect::content)
+                                    .Optional("viewport", &ScrollRect::viewport)
                                     .Add("horizontal", &ScrollRect::horizontal)
                                     .Add("vertical", &ScrollRect::vertical)
                                     .Add("movementType", &ScrollRect::movementType)

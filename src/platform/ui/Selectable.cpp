@@ -13,7 +13,7 @@ BR_REGISTER_COMPONENT(Selectable,
                       .fields = FieldTable::Of<Selectable>()
                                     .Add("interactable", &Selectable::interactable)
                                     .Add("transition", &Selectable::transition)
-                                    .Add("targetGraphic", &Selectable::targetGraphic)
+                                    .Optional("targetGraphic", &Selectable::targetGraphic)
                                     .Add("normalColor", &Selectable::normalColor)
                                     .Add("highlightedColor", &Selectable::highlightedColor)
                                     .Add("pressedColor", &Selectable::pressedColor)

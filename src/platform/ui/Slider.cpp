@@ -12,8 +12,8 @@ namespace br {
 
 BR_REGISTER_COMPONENT(Slider, .fields = FieldTable::Of<Slider>()
                                             .Inherit<Selectable>()
-                                            .Add("fillRect", &Slider::fillRect)
-                                            .Add("handleRect", &Slider::handleRect)
+                                            .Optional("fillRect", &Slider::fillRect)
+                                            .Optional("handleRect", &Slider::handleRect)
                                             .Add("direction", &Slider::direction)
                                             .Add("minValue", &Slider::minValue)
                                             .Add("maxValue", &Slider::maxValue)

@@ -8,8 +8,8 @@ namespace br {
 BR_REGISTER_COMPONENT(Toggle, .fields = FieldTable::Of<Toggle>()
                                             .Inherit<Selectable>()
                                             .Add("isOn", &Toggle::isOn_)
-                                            .Add("graphic", &Toggle::graphic)
-                                            .Add("group", &Toggle::group))
+                                            .Optional("graphic", &Toggle::graphic)
+                                            .Optional("group", &Toggle::group))
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();

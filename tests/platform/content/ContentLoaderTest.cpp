@@ -145,6 +145,51 @@ TEST_F(ContentTest, BrokenContentIsRefusedWithFileAndPointer) {
     }
 }
 
+TEST_F(ContentTest, ARequiredReferenceMustNameAnObjectAndAnOptionalOneMayBeAbsent) {
+    struct Case {
+        const char* doc;
+        const char* error;  // nullptr: the scene loads
+    };
+    constexpr const char* kRequired =
+        "t.json: /objects/0/components/0/fields/hinge: a reference to an object of this file (the "
+        "field is required)";
+    const Case cases[] = {
+        {R"({"objects": [{"components": [{"type": "Door"}]}]})", kRequired},  // no fields at all
+        {R"({"objects": [{"components": [{"type": "Door", "fields": {"bell": null}}]}]})",
+         kRequired},
+        {R"({"objects": [{"components": [{"type": "Door", "fields": {"hinge": null}}]}]})",
+         kRequired},
+        {R"({"objects": [{"components": [{"type": "Door", "fields": {"hinge": "Nowhere"}}]}]})",
+         "t.json: /objects/0/components/0/fields/hinge: a path to an object of this file"},
+        // A prefab instance whose scene takes the prefab's hinge away.
+        {R"({"objects": [{"prefab": "Resources/Props/Door", "set": {"Door": {"hinge": null}}}]})",
+         "t.json: /objects/0/set/Door/hinge: a reference to an object of this file"},
+        {R"({"objects": [{"name": "Frame", "components": [{"type": "Door", "fields": {"hinge": "Frame"}}]}]})",
+         nullptr},  // the bell is optional and left out
+        {R"({"objects": [{"name": "Frame", "components": [{"type": "Door", "fields": {"hinge": "Frame", "bell": null}}]}]})",
+         nullptr},
+        {R"({"objects": [{"prefab": "Resources/Props/Door"}]})", nullptr},
+    };
+    for (const auto& c : cases) {
+        Scene scene("t", -1, false);
+        auto r = ObjectLoader::BuildScene(nlohmann::json::parse(c.doc), "t.json", scene);
+        if (!c.error) {
+            EXPECT_TRUE(r.ok()) << c.doc << "\n" << r.error();
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.doc;
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+        EXPECT_EQ(scene.objectCount(), 0u) << "nothing half-built stays: " << c.doc;
+    }
+
+    auto prefab = ObjectLoader::BuildPrefab(
+        nlohmann::json::parse(R"({"prefab": {"components": [{"type": "Door"}]}})"), "p.json");
+    ASSERT_FALSE(prefab.ok());
+    EXPECT_NE(prefab.error().find("p.json: /prefab/components/0/fields/hinge: a reference"),
+              std::string::npos)
+        << prefab.error();
+}
+
 TEST_F(ContentTest, ABrokenSceneNeverReplacesTheRunningOne) {
     ASSERT_TRUE(world.engine().scenes().LoadNow(0).ok());
     SceneManager::LoadScene(2);
