@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the normal build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of every reader of
-# outside files (content, sounds, models, images, input scripts, deployment settings).
+# Sets everything up, builds, and runs every test: the optimised build of the game, its tools
+# and benchmarks, every test under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# fuzzing run of every reader of outside files (content, sounds, models, images, input scripts,
+# deployment settings).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,25 +22,31 @@ jobs=$(nproc)
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
-step "build (tests)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_WERROR=$werror >/dev/null
-cmake --build build/test -j "$jobs"
-step "tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# Fresh trees compile in batches (BR_UNITY), each tree only what its step runs: the optimised
+# build makes the game, the tools and the benchmarks; the sanitizer build makes the tests and
+# runs every one of them; the fuzz build makes the fuzz targets and the engine they read with.
+step "build (game, tools and benchmarks)"
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_UNITY=ON \
+  -DBR_TESTS=OFF -DBR_WERROR=$werror >/dev/null
+cmake --build build/plain -j "$jobs"
 
-step "build (address and undefined-behaviour sanitizers)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BENCH=OFF \
+# -O1 rather than -O0: the tests run several times faster, and the reports keep their lines.
+step "build (tests, with address and undefined-behaviour sanitizers)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DBR_SANITIZE=ON -DBR_UNITY=ON -DBR_BENCH=OFF \
   -DBR_WERROR=$werror >/dev/null
 cmake --build build/asan -j "$jobs"
 step "tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-step "fuzzing the readers of outside files"
+step "build (fuzz targets)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBR_FUZZ=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
+  -DBR_FUZZ=ON -DBR_UNITY=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_content fuzz_wav fuzz_glb fuzz_png \
   fuzz_input_script fuzz_deployment_config
+
+step "fuzzing the readers of outside files"
 # fuzz TARGET SECONDS WORKING-CORPUS SEED-CORPUS LOG: what a run finds stays in the working
 # corpus for the next run; a crashing input lands in build/fuzz/ beside the log.
 fuzz() {
