@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, checks the layers of the source folders and the formatting of every C++
-# file, builds, and runs every test: the normal build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzzing run of every reader of outside files (content,
+# file, builds the game, its tools, benchmarks and tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test there (one test to a process, then all of them
+# in shuffled processes), and a short fuzzing run of every reader of outside files (content,
 # sounds, models, images, input scripts, deployment settings).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -27,40 +28,42 @@ step "checks"
 scripts/check-layers
 scripts/check-format
 
-step "build (tests)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_WERROR=$werror >/dev/null
-cmake --build build/test -j "$jobs"
-step "tests"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# One tree builds everything and runs every test: the game, the tools, the benchmarks and the
+# tests, under AddressSanitizer and UndefinedBehaviorSanitizer. A fresh tree compiles in batches
+# (BR_UNITY). The engine, the game and the tools are compiled at -O1, where the tests spend their
+# time; the test and benchmark sources at -O0 (BR_TEST_CXX_FLAGS), as they are compiled far more
+# than they run.
+step "build (everything, with address and undefined-behaviour sanitizers)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DBR_TEST_CXX_FLAGS=-O0 -DBR_SANITIZE=ON -DBR_UNITY=ON \
+  -DBR_WERROR=$werror >/dev/null
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+step "tests under sanitizers"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
 # The same tests many to a process, in a shuffled order: every test begins from a fresh start of
 # the game's statics, so none may lean on what another left. Two processes of half the tests
-# each fit two cores; BR_TEST_SEED repeats an order.
+# each keep two cores busy; BR_TEST_SEED repeats an order.
 step "tests in two shuffled processes"
 seed="${BR_TEST_SEED:-$((RANDOM % 99999 + 1))}"
 echo "order seed $seed"
 shuffled=()
 for shard in 0 1; do
-  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard build/test/br_tests --gtest_shuffle \
-    --gtest_random_seed="$seed" --gtest_brief=1 >"build/test/shuffled-$shard.log" 2>&1 &
+  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard build/asan/br_tests --gtest_shuffle \
+    --gtest_random_seed="$seed" --gtest_brief=1 >"build/asan/shuffled-$shard.log" 2>&1 &
   shuffled+=($!)
 done
 for shard in 0 1; do
-  wait "${shuffled[$shard]}" || { cat "build/test/shuffled-$shard.log"; exit 1; }
+  wait "${shuffled[$shard]}" || { cat "build/asan/shuffled-$shard.log"; exit 1; }
 done
 
-step "build (address and undefined-behaviour sanitizers)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BENCH=OFF \
-  -DBR_WERROR=$werror >/dev/null
-cmake --build build/asan -j "$jobs"
-step "tests under sanitizers"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
-
-step "fuzzing the readers of outside files"
+step "build (fuzz targets)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBR_FUZZ=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
+  -DBR_FUZZ=ON -DBR_UNITY=ON -DBR_TESTS=OFF -DBR_BENCH=OFF -DBR_WERROR=$werror >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_content fuzz_wav fuzz_glb fuzz_png \
   fuzz_input_script fuzz_deployment_config
+
+step "fuzzing the readers of outside files"
 # fuzz TARGET SECONDS WORKING-CORPUS SEED-CORPUS LOG: what a run finds stays in the working
 # corpus for the next run; a crashing input lands in build/fuzz/ beside the log.
 fuzz() {
