@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, checks the layers of the source folders and the formatting of every C++
 # file, builds the game, its tools, benchmarks and tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test there (one test to a process, then all of them
-# in shuffled processes), and a short fuzzing run of every reader of outside files (content,
-# sounds, models, images, input scripts, deployment settings).
+# UndefinedBehaviorSanitizer and runs every test there (many to a process, in a shuffled order),
+# then runs a short fuzzing of every reader of outside files (content, sounds, models, images,
+# input scripts, deployment settings).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -39,23 +39,32 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG
   -DBR_WERROR=$werror >/dev/null
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-step "tests under sanitizers"
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
-# The same tests many to a process, in a shuffled order: every test begins from a fresh start of
-# the game's statics, so none may lean on what another left. Two processes of half the tests
-# each keep two cores busy; BR_TEST_SEED repeats an order.
-step "tests in two shuffled processes"
+# Every test of the test program runs once, many to a process in a shuffled order: each test
+# begins from a fresh start of the game's statics, so none may lean on what another left. One
+# process per core (at least two, so no test always runs alone); BR_TEST_SEED repeats an order.
+# A developer's `ctest` still runs them one to a process.
+step "tests under sanitizers, shuffled, many to a process"
 seed="${BR_TEST_SEED:-$((RANDOM % 99999 + 1))}"
-echo "order seed $seed"
-shuffled=()
-for shard in 0 1; do
-  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard build/asan/br_tests --gtest_shuffle \
-    --gtest_random_seed="$seed" --gtest_brief=1 >"build/asan/shuffled-$shard.log" 2>&1 &
-  shuffled+=($!)
+shards=$((jobs > 2 ? jobs : 2))
+echo "order seed $seed, $shards processes"
+pids=()
+for ((shard = 0; shard < shards; shard++)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard timeout 1800 build/asan/br_tests \
+    --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+    >"build/asan/shuffled-$shard.log" 2>&1 &
+  pids+=($!)
 done
-for shard in 0 1; do
-  wait "${shuffled[$shard]}" || { cat "build/asan/shuffled-$shard.log"; exit 1; }
+failed=0
+for ((shard = 0; shard < shards; shard++)); do
+  if ! wait "${pids[$shard]}"; then
+    echo "tests of process $shard of $shards failed:"
+    cat "build/asan/shuffled-$shard.log"
+    failed=1
+  fi
 done
+[ "$failed" = 0 ]
+step "checks of the tools and the committed content under sanitizers"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE br_tests
 
 step "build (fuzz targets)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
