@@ -17,13 +17,16 @@ TestWorld::TestWorld(Options options) {
     e.seed = 1234;
     e.dataDir = options.dataDir;
     engine_ = std::make_unique<Engine>(e);
-    // Content refers to models, images and sounds; tests load it without the devices.
-    GameModules::RegisterContentLoaders(engine_->assets());
     if (options.boot) {
         auto booted = engine_->Boot();
         EXPECT_TRUE(booted.ok()) << (booted.ok() ? "" : booted.error());
     }
-    if (options.systems) GameModules::Install(*engine_);
+    // Content refers to models, images and sounds; the systems' set-up teaches the store to
+    // read them, and a world without systems still loads them, without the devices.
+    if (options.systems)
+        GameModules::Install(*engine_);
+    else
+        GameModules::RegisterContentLoaders(engine_->assets());
 }
 
 TestWorld::~TestWorld() {
