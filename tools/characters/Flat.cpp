@@ -118,7 +118,7 @@ Geometry FlatBall(float radius, int rings, int sides) {
         profile.emplace_back(k == 0 || k == rings ? 0 : radius * std::sin(a),
                              -radius * std::cos(a));
     }
-    return FlatLathe(profile, sides, 180.0f / float(sides));
+    return FlatLathe(profile, sides);
 }
 
 Slab FlatSlab(std::span<const glm::vec2> outline, float thickness, float bevel) {

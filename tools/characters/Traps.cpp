@@ -52,7 +52,7 @@ private:
             case Tone::White:
                 return {"Rim", Hex(0xF2F2EE), 0.5f};
             case Tone::Steel:
-                return {"Steel", Hex(0xA9B4C0), 0.3f};
+                return {"Steel", Hex(0x8E99A6), 0.3f};
             case Tone::Edge:
                 return {"Edge", Hex(0xE3EAF1), 0.15f};
             case Tone::Iron:
@@ -103,12 +103,12 @@ const glm::quat kYToX = Euler(0, 0, -90);
 const glm::quat kYToZ = Euler(90, 0, 0);
 const glm::quat kYToMinusZ = Euler(-90, 0, 0);
 
-// Hazard paint: yellow stripes at 45 degrees across a band of a black face. The band starts
-// at `start`, runs `length` along `along` and `width` along `across`; `out` is the face's
-// outward normal. The stripes lie a hair proud of the face so they never fight it for depth.
+// Hazard paint: yellow stripes `stripe` wide at 45 degrees across a band of a black face. The
+// band starts at `start`, runs `length` along `along` and `width` along `across`; `out` is the
+// face's outward normal. The stripes lie a hair proud of the face so they never fight it for
+// depth.
 void HazardStripes(Prop& prop, glm::vec3 start, glm::vec3 along, float length, glm::vec3 across,
-                   float width, glm::vec3 out) {
-    const float stripe = std::max(width, 0.1f);
+                   float width, glm::vec3 out, float stripe) {
     const glm::vec3 lift = out * 0.006f;
     for (float u = -width; u < length; u += 2 * stripe) {
         const auto at = [&](float alongBy, float acrossBy) {
@@ -175,8 +175,12 @@ OutFile Button() {
     p.Add(Tone::Red, FlatLathe(face, 14).Transform({}, kYToMinusZ));
     const std::array rim{glm::vec2(0.32f, 0), glm::vec2(0.32f, 0.035f), glm::vec2(0.27f, 0.055f)};
     p.Add(Tone::White, FlatLathe(rim, 14).Transform({}, kYToMinusZ));
-    // A white bar across the face shows the button spin about its axis.
-    p.Add(Tone::White, FlatBox({-0.13f, -0.028f, -0.124f}, {0.13f, 0.028f, -0.1f}));
+    // A white arrowhead on the face shows the button spin about its axis.
+    const auto mark = [](float x, float y, float z) { return glm::vec3(x, y, z); };
+    p.Add(Tone::White, FlatCell({mark(0, 0.13f, -0.1f), mark(0.11f, -0.07f, -0.1f),
+                                 mark(-0.11f, -0.07f, -0.1f), mark(-0.11f, -0.07f, -0.1f),
+                                 mark(0, 0.13f, -0.124f), mark(0.11f, -0.07f, -0.124f),
+                                 mark(-0.11f, -0.07f, -0.124f), mark(-0.11f, -0.07f, -0.124f)}));
     return p.Done("button.glb");
 }
 
@@ -201,11 +205,11 @@ OutFile KnifeSlot() {
         p.Add(Tone::Black,
               FlatBox({side > 0 ? 1.5f : -1.6f, 0, -1.8f}, {side > 0 ? 1.6f : -1.5f, 0.12f, 1.8f}));
         HazardStripes(p, {side > 0 ? 1.5f : -1.6f, 0.12f, -1.8f}, {0, 0, 1}, 3.6f, {1, 0, 0}, 0.1f,
-                      up);
+                      up, 0.1f);
         p.Add(Tone::Black,
               FlatBox({-1.5f, 0, side > 0 ? 1.7f : -1.8f}, {1.5f, 0.12f, side > 0 ? 1.8f : -1.7f}));
         HazardStripes(p, {-1.5f, 0.12f, side > 0 ? 1.7f : -1.8f}, {1, 0, 0}, 3.0f, {0, 0, 1}, 0.1f,
-                      up);
+                      up, 0.1f);
         // The bearings the blade's axle turns in.
         p.Add(Tone::Iron, FlatBox({side > 0 ? 1.44f : -1.5f, 0.03f, -0.13f},
                                   {side > 0 ? 1.5f : -1.44f, 0.12f, 0.13f}));
@@ -244,7 +248,7 @@ OutFile Post(const std::string& rootName, float half, const std::string& file) {
         const glm::quat turn = Euler(0, 90.0f * float(face), 0);
         const glm::vec3 out = turn * glm::vec3(0, 0, -1), along = turn * glm::vec3(1, 0, 0);
         HazardStripes(p, out * column - along * column + glm::vec3(0, 0.1f, 0), along, 2 * column,
-                      {0, 1, 0}, 0.18f, out);
+                      {0, 1, 0}, 0.18f, out, 0.06f);
     }
     const float gap = 0.09f, cheek = half * 0.34f;
     for (float side : {-1.0f, 1.0f}) {
@@ -274,8 +278,8 @@ OutFile AxeBlade() {
     // Two fan-shaped wings, one each way along Z so the axe cuts whichever way it swings,
     // spanning 1.2 up the handle. Made in the XZ plane, then stood up into the handle's plane.
     for (float end : {-1.0f, 1.0f}) {
-        std::vector<glm::vec2> outline{{3.0f, 0.08f}, {3.7f, 0.08f}, {3.98f, 0.55f}, {3.85f, 0.8f},
-                                       {3.4f, 0.9f},  {2.95f, 0.8f}, {2.8f, 0.55f}};
+        std::vector<glm::vec2> outline{{3.15f, 0.08f}, {3.65f, 0.08f}, {4.0f, 0.68f}, {3.8f, 0.88f},
+                                       {3.4f, 0.96f},  {3.0f, 0.88f},  {2.8f, 0.68f}};
         for (glm::vec2& v : outline)
             v.y *= end;
         Slab wing = FlatSlab(outline, 0.1f, 0.12f);
@@ -303,7 +307,7 @@ OutFile HammerHead() {
                                             glm::vec3(side * 0.4f, 3.75f, -0.42f)},
                                  out));
         HazardStripes(p, {side * 0.4f + side * 0.006f, 3.45f, -0.42f}, {0, 0, 1}, 0.84f, {0, 1, 0},
-                      0.3f, out);
+                      0.3f, out, 0.1f);
     }
     return p.Done("hammer_head.glb");
 }
@@ -322,11 +326,12 @@ OutFile PressFrame() {
     p.Add(Tone::Black, FlatBox({-1.3f, 2.2f - border, -0.06f}, {1.3f, 2.2f, 0}));
     p.Add(Tone::Black, FlatBox({-1.3f, border, -0.06f}, {-1.3f + border, 2.2f - border, 0}));
     p.Add(Tone::Black, FlatBox({1.3f - border, border, -0.06f}, {1.3f, 2.2f - border, 0}));
-    HazardStripes(p, {-1.3f, 0, 0}, {1, 0, 0}, 2.6f, {0, 1, 0}, border, front);
-    HazardStripes(p, {-1.3f, 2.2f - border, 0}, {1, 0, 0}, 2.6f, {0, 1, 0}, border, front);
-    HazardStripes(p, {-1.3f, border, 0}, {0, 1, 0}, 2.2f - 2 * border, {1, 0, 0}, border, front);
+    HazardStripes(p, {-1.3f, 0, 0}, {1, 0, 0}, 2.6f, {0, 1, 0}, border, front, 0.15f);
+    HazardStripes(p, {-1.3f, 2.2f - border, 0}, {1, 0, 0}, 2.6f, {0, 1, 0}, border, front, 0.15f);
+    HazardStripes(p, {-1.3f, border, 0}, {0, 1, 0}, 2.2f - 2 * border, {1, 0, 0}, border, front,
+                  0.15f);
     HazardStripes(p, {1.3f - border, border, 0}, {0, 1, 0}, 2.2f - 2 * border, {1, 0, 0}, border,
-                  front);
+                  front, 0.15f);
     p.Add(Tone::Hole, Decal(std::array{glm::vec3(-1.3f + border, border, -0.06f),
                                        glm::vec3(1.3f - border, border, -0.06f),
                                        glm::vec3(1.3f - border, 2.2f - border, -0.06f),
@@ -364,7 +369,7 @@ OutFile SpikeBase() {
                         b = turn * glm::vec3(half, top, -half + border);
         p.Add(Tone::Black, FlatBox(glm::min(a, b), glm::max(a, b)));
         HazardStripes(p, turn * glm::vec3(-half, top, -half), turn * glm::vec3(1, 0, 0), 2 * half,
-                      turn * glm::vec3(0, 0, 1), border, up);
+                      turn * glm::vec3(0, 0, 1), border, up, 0.12f);
     }
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
@@ -449,7 +454,7 @@ OutFile CannonBarrel() {
 
 OutFile CannonBall() {
     Prop p("CannonBall");
-    p.Add(Tone::Iron, FlatBall(0.3f, 5, 8));
+    p.Add(Tone::Iron, FlatBall(0.3f, 6, 8));
     return p.Done("cannon_ball.glb");
 }
 
