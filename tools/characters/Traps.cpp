@@ -137,10 +137,10 @@ Geometry Decal(std::span<const glm::vec3> corners, glm::vec3 out) {
 
 // ---- the button -------------------------------------------------------------------------
 
-// The head plate leans back 45 degrees so the button faces the fighter coming from -Z and a
-// camera above it alike.
-constexpr float kHeadLean = 45;
-const glm::vec3 kButtonMount(0, 0.98f, 0);
+// The head plate leans back 30 degrees, so the button faces the fighter coming from -Z and
+// shows its face to the camera above it too.
+constexpr float kHeadLean = 30;
+const glm::vec3 kButtonMount(0, 1.02f, -0.04f);
 
 OutFile ButtonPedestal() {
     Prop p("ButtonPedestal");
@@ -152,13 +152,18 @@ OutFile ButtonPedestal() {
     p.Add(Tone::Black, FlatCylinder(0.115f, 0.27f, 0.32f, 8, 22.5f));
     // The neck, its top cut to the plate's underside, then the plate with its top face at
     // the mount.
-    const auto underPlate = [](float x, float z) { return glm::vec3(x, z + 0.923f, z); };
+    const glm::quat lean = Euler(-kHeadLean, 0, 0);
+    const glm::vec3 under = kButtonMount + lean * glm::vec3(0, -0.04f, 0),
+                    up = lean * glm::vec3(0, 1, 0);
+    const auto underPlate = [&](float x, float z) {
+        return glm::vec3(x, under.y - up.z / up.y * (z - under.z), z);
+    };
     p.Add(Tone::Iron, FlatCell({glm::vec3(-0.1f, 0.8f, -0.09f), glm::vec3(0.1f, 0.8f, -0.09f),
                                 glm::vec3(0.1f, 0.8f, 0.09f), glm::vec3(-0.1f, 0.8f, 0.09f),
                                 underPlate(-0.1f, -0.09f), underPlate(0.1f, -0.09f),
                                 underPlate(0.1f, 0.09f), underPlate(-0.1f, 0.09f)}));
-    p.Add(Tone::Steel, FlatBox({-0.2f, -0.04f, -0.17f}, {0.2f, 0, 0.17f})
-                           .Transform(kButtonMount, Euler(-kHeadLean, 0, 0)));
+    p.Add(Tone::Steel,
+          FlatBox({-0.2f, -0.04f, -0.17f}, {0.2f, 0, 0.17f}).Transform(kButtonMount, lean));
     // The lever's boss, set back so the raised lever clears the button's rim.
     p.Add(Tone::Iron, FlatBox({0.06f, 0.2f, 0.05f}, {0.2f, 0.3f, 0.15f}));
     // The button's back faces -Z turned by the lean: its face looks up and towards -Z.
@@ -194,7 +199,7 @@ OutFile ButtonLever() {
 
 // ---- the knife --------------------------------------------------------------------------
 
-constexpr float kKnifeAxle = 0.075f;  // the blade's centre above the slot's floor
+constexpr float kKnifeAxle = 0.08f;  // the blade's centre above the slot's floor
 
 OutFile KnifeSlot() {
     Prop p("KnifeSlot");
@@ -235,7 +240,7 @@ OutFile KnifeBlade() {
 
 // ---- the axe and the hammer -------------------------------------------------------------
 
-constexpr float kHinge = 0.45f;  // the handle's pivot above the post's foot
+constexpr float kHinge = 0.55f;  // the handle's pivot above the post's foot
 
 // A squat post with two cheeks and a pin the handle hangs on; `half` is half its width.
 OutFile Post(const std::string& rootName, float half, const std::string& file) {
@@ -401,7 +406,7 @@ OutFile Spike() {
 
 // ---- the cannon -------------------------------------------------------------------------
 
-const glm::vec3 kTrunnion(0, 0.75f, 0);
+const glm::vec3 kTrunnion(0, 0.72f, 0);
 constexpr float kMouth = 1.4f;  // the muzzle ahead of the trunnions; the breech is 0.6 behind
 
 OutFile CannonBase() {
