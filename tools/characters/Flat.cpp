@@ -69,7 +69,7 @@ Geometry FlatCell(const std::array<glm::vec3, 8>& c) {
     return f.geometry();
 }
 
-Geometry FlatLathe(std::span<const glm::vec2> profile, int sides, float phase) {
+Geometry FlatLathe(std::span<const glm::vec2> profile, int sides, float phase, bool caps) {
     const auto at = [&](size_t k, int j) {
         const float a = (phase + 360.0f * float(j) / float(sides)) * kDegree;
         return glm::vec3(profile[k].x * std::cos(a), profile[k].y, profile[k].x * std::sin(a));
@@ -91,7 +91,7 @@ Geometry FlatLathe(std::span<const glm::vec2> profile, int sides, float phase) {
     // A closed profile (a ring's cross-section) has no ends to cap.
     const bool closed = glm::distance(profile.front(), profile.back()) < 1e-6f;
     for (size_t k : {size_t(0), profile.size() - 1}) {
-        if (closed || profile[k].x <= 0) continue;
+        if (!caps || closed || profile[k].x <= 0) continue;
         std::vector<glm::vec3> cap;
         for (int j = 0; j < sides; ++j)
             cap.push_back(at(k, j));

@@ -31,9 +31,11 @@ Geometry FlatBox(glm::vec3 lo, glm::vec3 hi);
 // 0 and 4 are joined by an edge. Any convex cell will do: a slanted stripe, a wedge, a tile.
 Geometry FlatCell(const std::array<glm::vec3, 8>& corners);
 // A solid of revolution about +Y with `sides` flat sides: `profile` gives (radius, y) points
-// from the bottom up along the outside; an end with a radius above 0 gets a flat cap. The
-// first side starts at `phase` degrees from +X, turning towards +Z.
-Geometry FlatLathe(std::span<const glm::vec2> profile, int sides, float phase = 0);
+// from the bottom up along the outside; an end with a radius above 0 gets a flat cap unless
+// `caps` is off (the end is hidden inside another part). The first side starts at `phase`
+// degrees from +X, turning towards +Z.
+Geometry FlatLathe(std::span<const glm::vec2> profile, int sides, float phase = 0,
+                   bool caps = true);
 // A prism about +Y from y0 to y1.
 Geometry FlatCylinder(float radius, float y0, float y1, int sides, float phase = 0);
 // A cone standing on its base at y = 0, tip up.

@@ -398,8 +398,9 @@ OutFile Spike() {
             const glm::vec3 at((float(i) - 1.5f) * kSpikePitch, 0, (float(j) - 1.5f) * kSpikePitch);
             const std::array shaft{glm::vec2(0.13f, 0.1f), glm::vec2(0.05f, 0.72f)};
             const std::array tip{glm::vec2(0.05f, 0.72f), glm::vec2(0, 1.0f)};
-            p.Add(Tone::Steel, FlatLathe(shaft, 5).Transform(at));
-            p.Add(Tone::Edge, FlatLathe(tip, 5).Transform(at));
+            // Their ends stand in the bed and in each other, so none is capped.
+            p.Add(Tone::Steel, FlatLathe(shaft, 5, 0, false).Transform(at));
+            p.Add(Tone::Edge, FlatLathe(tip, 5, 0, false).Transform(at));
         }
     return p.Done("spike.glb");
 }
