@@ -10,6 +10,7 @@
 #include "core/AudioHandler.h"
 #include "level/Follow.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
 #include "platform/util/Log.h"
@@ -182,6 +183,35 @@ TEST_F(TrapActivatorTest, UsePitchBendsTheEffectsOncePerPressAndComesBack) {
     EXPECT_NEAR(pitch(), 0.5f, 1e-3f) << "once per press";
     world.StepSeconds(0.5);
     EXPECT_NEAR(pitch(), 1, 1e-3f);
+}
+
+TEST_F(TrapActivatorTest, TheLoopClipAndItsFadeComeOncePerPress) {
+    ASSERT_TRUE(AudioHandler::instance && AudioHandler::instance->soundLoopSource);
+    AudioSource& loop = *AudioHandler::instance->soundLoopSource;
+    TrapSet set = NewSet();
+    Knife(set);
+    Arm(set);
+    TrapActivator& button = *set.button;
+    Beam(button);
+    button.PlayTrapClip("fan_start");
+    EXPECT_TRUE(loop.isPlaying());
+    loop.Stop();
+    button.PlayTrapClip("fan_start");
+    EXPECT_FALSE(loop.isPlaying()) << "one loop clip per press";
+
+    loop.Play();
+    button.FadeSoundOut(0.2f, 0.1f);
+    world.StepSeconds(0.2);
+    EXPECT_LT(loop.volume(), 1);
+    EXPECT_TRUE(loop.isPlaying());
+    world.StepSeconds(0.2);
+    EXPECT_FALSE(loop.isPlaying()) << "faded out and stopped";
+    EXPECT_FLOAT_EQ(loop.volume(), 1) << "ready for the next loop";
+    loop.Play();
+    button.FadeSoundOut(0.1f, 0);
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(loop.isPlaying()) << "one fade per press";
+    loop.Stop();
 }
 
 TEST_F(TrapActivatorTest, ContentWithoutItsPartsSaysSoOnceAndDoesNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,15 +19,16 @@ namespace {
 struct KindRow {
     const char* name;
     TrapRig::Builder build;
+    bool slowsTime;  // a kill slows the game down
 };
 
 std::vector<KindRow> SevenKinds() {
     return {
-        {"knife", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Knife(s); }},
-        {"axe", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Axe(s); }},
-        {"hammer", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Hammer(s); }},
-        {"press", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Press(s); }},
-        {"spike", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Spike(s); }},
+        {"knife", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Knife(s); }, true},
+        {"axe", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Axe(s); }, true},
+        {"hammer", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Hammer(s); }, true},
+        {"press", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Press(s); }, false},
+        {"spike", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Spike(s); }, false},
     };
 }
 
@@ -56,11 +58,13 @@ TEST_F(TrapKindsTest, EachKindKillsWhatItsSweepMeetsOnceAndLeavesTheRestAlone) {
         });
         const int kills = Level::instance->countKillEnemy;
         bool live = false, ended = false;
+        float slowest = 1;
         trap.onEndTrapActivate.Subscribe([&](Trap*) { ended = true; });
         Beam(*set.button);
         world.StepUntil(
             [&] {
                 live = live || volume->enabled();
+                slowest = std::min(slowest, Time::timeScale);
                 return ended;
             },
             20);
@@ -71,6 +75,8 @@ TEST_F(TrapKindsTest, EachKindKillsWhatItsSweepMeetsOnceAndLeavesTheRestAlone) {
         EXPECT_FALSE(bystander->dead);
         EXPECT_EQ(Level::instance->countKillEnemy, kills + 1);
         EXPECT_EQ(routeDeaths, 1);
+        EXPECT_EQ(slowest < 0.5f, kind.slowsTime) << "the slowest time scale was " << slowest;
+        User::instance->Slowmotion(1, 0, false, 0, false);
 
         // Next press, with a body that is no enemy where the victim stood.
         ASSERT_TRUE(world.StepUntil([&] { return !set.button->isPressed; }, 10));
