@@ -79,6 +79,8 @@ void Armor::Awake() {
 }
 
 void Armor::Start() {
+    if (!twinkMat)
+        Log::Line("{}: Armor has no twinkMat; its hits will not flash", gameObject()->name);
     if (Renderer* r = RendererOf(model.get())) mainMat = OwnMaterial(*r, 0);
     ShowArmor();
 }

@@ -352,8 +352,8 @@ bool Enemy::WearArmor(GameObject* piece, int strength, const char* flag, const c
                   piece ? "has no Armor" : "is not set");
         return false;
     }
-    piece->SetActive(true);
     armor->strength = strength;
+    piece->SetActive(true);
     return true;
 }
 
