@@ -7,11 +7,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/Fighter.h"
+#include "combat/IKHand.h"
 #include "core/AudioHandler.h"
-#include "core/NotYetBuilt.h"
 #include "core/User.h"
 #include "core/Utilities.h"
 #include "enemies/AI.h"
+#include "enemies/Armor.h"
 #include "enemies/BlobLogics.h"
 #include "enemies/SmartAI.h"
 #include "level/Level.h"
@@ -132,7 +133,9 @@ const FieldTable& Enemy::Bones::Fields() {
             .Add("leftHand", &Bones::leftHand)
             .Add("mesh", &Bones::mesh)
             .Add("face", &Bones::face)
-            .Add("partColliders", &Bones::partColliders);
+            .Add("partColliders", &Bones::partColliders)
+            .Add("helmet", &Bones::helmet)
+            .Add("shield", &Bones::shield);
     return *table;
 }
 
@@ -191,6 +194,12 @@ void Enemy::BindBody() {
         sphere->center = pc.center;
         sphere->radius = pc.radius;
     }
+    auto tie = [&](GameObject* piece, const std::string& name, const char* field) {
+        if (!piece || name.empty()) return;
+        if (Transform* b = bone(name, field)) piece->transform()->SetParent(b, false);
+    };
+    tie(helmet.get(), bones.helmet, "helmet");
+    tie(shield.get(), bones.shield, "shield");
 
     // The body's parts name their bones; the neighbours follow the skeleton: a part's parent
     // part is the nearest part above it, and its children are the parts right below it.
@@ -313,7 +322,8 @@ void Enemy::SetAnimatorController() {
 }
 
 void Enemy::EnableArmor() {
-    if (withHelmet || withShield) NotYetBuilt::Report("Enemy.EnableArmor");
+    if (withHelmet) WearArmor(helmet.get(), helmetStrenght, "withHelmet", "helmet");
+    if (withShield && WearArmor(shield.get(), shieldStrenght, "withShield", "shield")) HoldShield();
     if (!withBat) return;
     int index = 0;
     const auto* weapon = PickRandom(weaponList, &index);
@@ -333,6 +343,27 @@ void Enemy::EnableArmor() {
             Tweens::MaterialFloat(*m, "_Amount", 0, 2).SetLink(this);
         }
     PlaceWeapon(index);
+}
+
+bool Enemy::WearArmor(GameObject* piece, int strength, const char* flag, const char* field) {
+    Armor* armor = piece ? piece->GetComponent<Armor>() : nullptr;
+    if (!armor) {
+        Log::Line("{}: Enemy {} but its {} {}", gameObject()->name, flag, field,
+                  piece ? "has no Armor" : "is not set");
+        return false;
+    }
+    armor->strength = strength;
+    piece->SetActive(true);
+    return true;
+}
+
+void Enemy::HoldShield() {
+    if (!anim) return;
+    GameObject* body = anim->gameObject();
+    IKHand* hand = body->GetComponent<IKHand>();
+    if (!hand) hand = body->AddComponent<IKHand>();
+    if (!hand->shield) hand->shield = shield;
+    if (!hand->anim) hand->anim = anim;
 }
 
 void Enemy::PlaceWeapon(int index) {

@@ -74,7 +74,9 @@ public:
     };
     // The nodes of the body's model that the enemy ties itself to when it wakes: the model's
     // tree is built then, so a content file names them instead of pointing at them. A field
-    // already pointed at in the file is kept; an empty pelvis name skips the binding.
+    // already pointed at in the file is kept; an empty pelvis name skips the binding. The
+    // template's helmet and shield move under the bones named here, their authored pose
+    // becoming their place on the bone.
     struct Bones {
         std::string pelvis;
         std::string rightHand;
@@ -82,6 +84,8 @@ public:
         std::string mesh;
         std::string face;
         std::vector<PartCollider> partColliders;
+        std::string helmet;
+        std::string shield;
         static const FieldTable& Fields();
     };
 
@@ -90,7 +94,7 @@ public:
     Event<> onDeadEnemy;
     Event<> onActivateEnemy;
     Event<> onMovingStarted;
-    // Armour is carried as authored data; its behaviour comes with the armour itself.
+    // Armour: each object carries an Armor, which the enemy wakes with its strength.
     bool withShield = false;
     Ref<GameObject> shield;
     int shieldStrenght = 0;
@@ -214,6 +218,10 @@ public:
 private:
     void BindBody();
     void OnRagdollEnabled();
+    // Wakes the piece's Armor with its strength; false (with a line) when there is none.
+    bool WearArmor(GameObject* piece, int strength, const char* flag, const char* field);
+    // A shield is held by the right hand through the animator's IK pass.
+    void HoldShield();
     void PlaceWeapon(int index);
     Transform* HandFor(MainHand hand) const;
 
