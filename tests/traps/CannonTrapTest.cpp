@@ -18,7 +18,7 @@
 #include "platform/util/Rotation.h"
 #include "support/TestWorld.h"
 #include "traps/CannonTrap.h"
-#include "traps/TrapArena.h"
+#include "traps/TrapRig.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -29,27 +29,26 @@ struct ShotCase {
     bool slowsTime;
 };
 
-TEST(CannonTrap, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsForward) {
+class CannonTrapTest : public TrapRig {};
+
+TEST_F(CannonTrapTest, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsForward) {
     const ShotCase cases[] = {{CannonTrap::TypeShell::Default, true},
                               {CannonTrap::TypeShell::Explossion, false}};
-    for (const ShotCase& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ShotCase& c = cases[i];
         SCOPED_TRACE(EnumNames<CannonTrap::TypeShell>::names[size_t(c.type)]);
-        TestWorld world{{.systems = true}};
-        TrapArena arena(world);
-        // Turned to fire along +x, tilted up a little, as a cannon at the arena's edge.
-        auto& cannon = arena.AddTrap<CannonTrap>("Cannon", {0, 0, 0}, Euler(-10, 90, 0));
-        cannon.typeShell = c.type;
-        cannon.shell = TrapArena::BallTemplate();
+        TrapSet set = NewSet(kSite + glm::vec3(0, 0, 30.f * float(i)));
+        auto& cannon = static_cast<CannonTrap&>(*Cannon(set, c.type).trap);
+        // Turned to fire along +x and tilted up a little, so forward is no axis of the world.
+        cannon.transform()->SetLocalRotation(Euler(-10, 90, 0));
+        cannon.power = 25;
         if (c.type == CannonTrap::TypeShell::Explossion)
             cannon.shell->root()->AddComponent<ExplosionShell>()->explosionDelay = 0.5f;
-        cannon.shellPos = &arena.AddPart(*cannon.transform(), "Muzzle", {0, 0.6f, 1.2f});
-        cannon.cannon = &arena.AddPart(*cannon.transform(), "Barrel", {0, 0.6f, 0});
-        cannon.power = 25;
-        arena.Open();
+        Arm(set);
         ASSERT_TRUE(UIManager::instance && UIManager::instance->userCamera);
         Follow& camera = *UIManager::instance->userCamera;
 
-        arena.Press();
+        Beam(*set.button);
         Ref<GameObject> ball;
         ASSERT_TRUE(world.StepUntil(
             [&] {
@@ -86,7 +85,7 @@ struct TemplateCase {
     bool loads;
 };
 
-TEST(CannonTrap, ACannonWhoseBallHasNoBodyIsRefusedAtLoad) {
+TEST(CannonTrapContent, ACannonWhoseBallHasNoBodyIsRefusedAtLoad) {
     const TemplateCase cases[] = {{"Cannon.json", true},
                                   {"Cannon With A Bodiless Ball.json", false}};
     TestWorld world{{.assets = TestWorld::Fixture("traps"), .boot = false}};

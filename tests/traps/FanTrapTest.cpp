@@ -8,19 +8,20 @@
 #include <cmath>
 #include <functional>
 
+#include "core/NotYetBuilt.h"
 #include "enemies/BlobLogics.h"
 #include "enemies/Enemy.h"
 #include "level/Level.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
 #include "platform/util/Rotation.h"
 #include "support/TestWorld.h"
+#include "traps/BreakObject.h"
 #include "traps/FanTrap.h"
 #include "traps/TrapActivator.h"
-#include "traps/TrapArena.h"
+#include "traps/TrapRig.h"
 
 namespace br {
 namespace {
@@ -30,18 +31,22 @@ double Slack(float maxHP) {
     return (maxHP + 3) / 60.0;
 }
 
-class FanTrapTest : public ::testing::Test {
+class FanTrapTest : public TrapRig {
 protected:
     void SetUp() override {
-        fan = &arena.AddTrap<FanTrap>("Fan", {0, 0, 0}, Euler(0, -90, 0));
-        fan->bodyPropeller = &arena.AddPart(*fan->transform(), "Body", {0, 1, 0});
-        fan->propeller = &arena.AddPart(*fan->bodyPropeller, "Propeller", {0, 0, 0});
-        Collider& volume = arena.AddVolume(*fan->transform(), {0, 1, 0}, {2, 2, 1});
-        fan->triggerTrap = volume.transform();
-        volume.transform()->SetLocalPosition({0, 0, FanTrap::kTriggerRestZ});
-        arena.Open();
+        TrapRig::SetUp();
+        set = NewSet();
+        fan = static_cast<FanTrap*>(Fan(set).trap);
+        Arm(set);
     }
 
+    // An enemy out of the fan's way, started.
+    Enemy& Bystander() {
+        Enemy* enemy = SpawnEnemy(kSite + glm::vec3(8, 0, 8));
+        world.Step(2);
+        return *enemy;
+    }
+    int Kills() const { return Level::instance->countKillEnemy; }
     // Real seconds from now until the enemy is dead, or -1 when it lives past `limit`.
     double SecondsUntilDead(Enemy& enemy, double limit) {
         const double start = Time::unscaledTime;
@@ -49,13 +54,12 @@ protected:
         return Time::unscaledTime - start;
     }
 
-    TestWorld world{{.systems = true}};
-    TrapArena arena{world};
+    TrapSet set;
     FanTrap* fan = nullptr;
 };
 
 TEST_F(FanTrapTest, AnEnemyTouchingTwiceIsCaughtOnceAndDiesOnRealTime) {
-    Enemy& enemy = arena.SpawnEnemy({6, 0, 6});
+    Enemy& enemy = Bystander();
     enemy.maxHP = 4;
     int hits = 0, firstEffects = 0;
     enemy.blobLogics->onHitPart.Subscribe([&] { ++hits; });
@@ -77,6 +81,18 @@ TEST_F(FanTrapTest, AnEnemyTouchingTwiceIsCaughtOnceAndDiesOnRealTime) {
     EXPECT_EQ(firstEffects, 1);
 }
 
+TEST_F(FanTrapTest, GlassInTheWindBreaksAndIsOtherwiseLeftAlone) {
+    GameObject* glass = GameObject::Create("Glass Pane");
+    glass->AddComponent<BreakObject>();
+    GameObject* shard = GameObject::Create("Shard", glass->transform());
+    int firstEffects = 0;
+    fan->onFirstTriggerEffect.Subscribe([&] { ++firstEffects; });
+    fan->TriggerEffect(shard);
+    EXPECT_TRUE(NotYetBuilt::logged.contains("BreakObject.Break")) << "its break was asked for";
+    EXPECT_EQ(firstEffects, 0);
+    EXPECT_FALSE(fan->isTrigger);
+}
+
 struct BodyCase {
     const char* body;
     std::function<void(Enemy&)> strip;
@@ -89,7 +105,7 @@ TEST_F(FanTrapTest, ABodyWithoutPartsStillWaitsOutItsHitPointsBeforeDying) {
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.body);
-        Enemy& enemy = arena.SpawnEnemy({6, 0, 6});
+        Enemy& enemy = Bystander();
         enemy.maxHP = 3;
         c.strip(enemy);
         fan->StartRoutine(fan->DelayDead(&enemy));
@@ -111,19 +127,19 @@ TEST_F(FanTrapTest, AnEnemyGoneWhileHeldEndsTheSeries) {
     };
     for (const GoneCase& c : cases) {
         SCOPED_TRACE(c.how);
-        Enemy& enemy = arena.SpawnEnemy({6, 0, 6});
+        Enemy& enemy = Bystander();
         enemy.maxHP = 20;
         int hits = 0;
         enemy.blobLogics->onHitPart.Subscribe([&] { ++hits; });
         fan->StartRoutine(fan->DelayDead(&enemy));
         world.StepSeconds(0.5);
-        const int hitsBefore = hits, kills = arena.kills();
+        const int hitsBefore = hits, kills = Kills();
         EXPECT_GT(hitsBefore, 0);
         c.remove(enemy);
-        const int killsAfterRemoval = arena.kills(), hitsAfterRemoval = hits;
+        const int killsAfterRemoval = Kills(), hitsAfterRemoval = hits;
         world.StepSeconds(4);
         EXPECT_LE(killsAfterRemoval, kills + 1);
-        EXPECT_EQ(arena.kills(), killsAfterRemoval) << "the fan kills nothing more";
+        EXPECT_EQ(Kills(), killsAfterRemoval) << "the fan kills nothing more";
         EXPECT_EQ(hits, hitsAfterRemoval) << "and tears nothing more";
     }
 }
@@ -138,9 +154,9 @@ TEST_F(FanTrapTest, EachLoopOfTheSpinTurnsAWholeTurnFromWhereTheLastFiringStoppe
     fan->propeller->SetLocalEulerAngles({0, 0, 200});
     for (int firing = 0; firing < 2; ++firing) {
         SCOPED_TRACE(firing == 0 ? "first firing" : "second firing");
-        ASSERT_TRUE(world.StepUntil([&] { return fan->isReady && !arena.button->isPressed; }, 5));
+        ASSERT_TRUE(world.StepUntil([&] { return fan->isReady && !set.button->isPressed; }, 5));
         const float stoppedAt = fan->propeller->localEulerAngles().z;
-        arena.Press();
+        Beam(*set.button);
         // Counted from the first frame the blades move, so the press and the trap's start
         // do not count as time spent turning.
         float turned = 0, scaledSeconds = 0, last = stoppedAt;
@@ -167,7 +183,7 @@ TEST_F(FanTrapTest, EachLoopOfTheSpinTurnsAWholeTurnFromWhereTheLastFiringStoppe
 
 TEST_F(FanTrapTest, TheVolumeComesToRestAtItsRestEvenWhenItsSlideOutlastsTheFan) {
     fan->timeTriggerCollMove = 4;  // still sliding when the fan's 1.5 real seconds are up
-    arena.Press();
+    Beam(*set.button);
     ASSERT_TRUE(world.StepUntil([&] { return !fan->isReady; }, 1));
     ASSERT_TRUE(world.StepUntil([&] { return fan->isReady; }, 3));
     world.StepSeconds(0.3);
