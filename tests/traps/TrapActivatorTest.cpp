@@ -177,6 +177,43 @@ TEST_F(TrapActivatorTest, OnePressShakesOrSlowsOnceAndTheNextPressShakesAgain) {
     EXPECT_TRUE(shakes(0.4)) << "the next press shakes again";
 }
 
+TEST_F(TrapActivatorTest, TheSpinKeepsItsPaceUnderSlowMotionWhileThePopSlowsDown) {
+    TrapSet set = NewSet();
+    Knife(set);
+    Arm(set);
+    TrapActivator& button = *set.button;
+    Transform& face = *button.button->transform();
+    // Real seconds to the end of the pop and to the end of the spin's first turn.
+    const auto press = [&] {
+        const double start = Time::unscaledTime;
+        double popped = 0, turned = 0;
+        bool grown = false;
+        Beam(button);
+        world.StepUntil(
+            [&] {
+                const float scale = face.localScale().x;
+                grown = grown || scale > button.startScale.x * 1.2f;
+                if (grown && !popped && scale == button.startScale.x)
+                    popped = Time::unscaledTime - start;
+                if (!turned && button.TWrotate.CompletedLoops() >= 1)
+                    turned = Time::unscaledTime - start;
+                return popped && turned;
+            },
+            5);
+        button.DisableButton();
+        world.StepUntil([&] { return !button.isPressed; }, 10);
+        return std::pair{popped, turned};
+    };
+    const auto [popped, turned] = press();
+    User::instance->Slowmotion(0.5f, 0, false, 0, false);
+    const auto [slowPopped, slowTurned] = press();
+    User::instance->Slowmotion(1, 0, false, 0, false);
+    EXPECT_NEAR(popped, 0.4, 0.05);
+    EXPECT_NEAR(slowPopped, 0.8, 0.05) << "the pop runs on game time";
+    EXPECT_NEAR(turned, 1, 0.05) << "a turn at 360 degrees a second";
+    EXPECT_NEAR(slowTurned, turned, 0.05) << "the spin runs on real time";
+}
+
 TEST_F(TrapActivatorTest, UsePitchBendsTheEffectsOncePerPressAndComesBack) {
     ASSERT_TRUE(AudioHandler::instance && AudioHandler::instance->master);
     AudioMixer& mixer = *AudioHandler::instance->master;
