@@ -13,6 +13,7 @@
 #include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "platform/util/Rotation.h"
@@ -78,6 +79,23 @@ TEST_F(CannonTrapTest, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsFo
         world.StepSeconds(CannonTrap::kShellLifetime + 2);
         EXPECT_FALSE(ball) << "a ball does not roll on for the rest of the level";
     }
+}
+
+TEST_F(CannonTrapTest, ASpentOneUseCannonKeepsItsVolumeLiveAndNeverFiresAgain) {
+    TrapSet set = NewSet();
+    auto& cannon = static_cast<CannonTrap&>(*Cannon(set).trap);
+    cannon.onlyOneUse = true;
+    Arm(set);
+    Collider* volume = cannon.GetComponentInChildren<TrapTrigger>(true)->GetComponent<Collider>();
+    int shots = 0;
+    TrapsManager::instance->onActivateTrap.Subscribe([&](Trap* t) { shots += t == &cannon; });
+
+    ASSERT_TRUE(FireAndWait(*set.button)) << "the button resets on the first trap's end";
+    Beam(*set.button);  // finds no ready trap, so nothing ends and the button stays lit
+    world.StepSeconds(2);
+    EXPECT_EQ(shots, 1);
+    EXPECT_FALSE(cannon.isReady);
+    EXPECT_TRUE(volume->enabled()) << "its volume stays switched on";
 }
 
 struct TemplateCase {
