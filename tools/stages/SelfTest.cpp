@@ -177,7 +177,7 @@ std::vector<Case> Cases() {
 int SelfTest() {
     int failed = 0;
     std::vector<File> clean;
-    for (auto part : {Materials(), EnemyTemplates(), Modules(), Stages()})
+    for (auto part : {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), Stages()})
         for (File& f : part)
             clean.push_back(std::move(f));
     clean.push_back(StageManagerPrefab());
