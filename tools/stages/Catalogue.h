@@ -96,6 +96,8 @@ constexpr double kMuzzleHeight = 1.5;
 // A set's button, from the standing point of its fight: this far ahead, this far aside.
 constexpr double kButtonAhead = 7.2;
 constexpr double kButtonSide = 1.9;
+// The fighter's view is narrow (a phone held upright): a button must lie this close to ahead.
+constexpr double kMostButtonAngle = 20;
 
 // The fight a trap set guards: the arena's middle and half width, its floor, the standing
 // point along z, the x of the enemies' spawn from the middle, and the side of the button.
