@@ -25,6 +25,7 @@ namespace {
 
 const std::string kIdle = "materials/Trap Button Idle.json";
 const std::string kPressed = "materials/Trap Button Pressed.json";
+const std::string kRim = "materials/Trap Button Rim.json";
 const std::string kDark = "materials/Trap Dark.json";
 
 Json TrapMaterial(Json fields) {
@@ -132,7 +133,8 @@ File ButtonPrefab() {
     Obj button{"Button"};
     button.Layer("Trap")
         .Add("MeshFilter", Model("button.glb"))
-        .Add("MeshRenderer", {{"materials", Json::array({kIdle})}}, kButton);
+        // The face is the model's first part, the one the press swaps; the rim stays white.
+        .Add("MeshRenderer", {{"materials", Json::array({kIdle, kRim})}}, kButton);
     root.Child(Obj{"Button Mount"}
                    .Layer("Trap")
                    .At(0, 1.02, -0.04)
@@ -142,7 +144,7 @@ File ButtonPrefab() {
     root.Child(Obj{"Lever"}
                    .Id(kLever)
                    .Layer("Trap")
-                   .At(0.26, 0.7, 0)
+                   .At(0.24, 0.25, 0.1)
                    .Rotate(-90, 0, 0)
                    .Add("ModelInstance", Model("button_lever.glb")));
     return {ButtonPath() + ".json", Json{{"prefab", root.Done()}}};
@@ -417,6 +419,7 @@ std::vector<File> TrapPrefabs() {
                                  {"rimIntensity", 0.6},
                                  {"rimColor", "#FFFBE0"},
                                  {"emissionColor", "#C79A00"}})},
+        {kRim, TrapMaterial({{"shader", "lit"}, {"color", "#F2F2EE"}, {"smoothness", 0.5}})},
         {kDark, TrapMaterial({{"shader", "lit"}, {"color", "#3A3F4B"}, {"smoothness", 0.3}})},
         {"Resources/Effects/Muzzle Flash.json", Effect("Muzzle Flash", MuzzleFlash())},
         {"Resources/Effects/Wind.json", Effect("Wind", Wind())},
