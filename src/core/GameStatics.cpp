@@ -11,6 +11,7 @@
 #include "level/StageManager.h"
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
+#include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
@@ -33,6 +34,7 @@ void ResetGameStatics() {
     StartCursorTarget::instance = nullptr;
     Helicopter::instance = nullptr;
     SoundManager::instance = nullptr;
+    TrapsManager::instance = nullptr;
 
     // What outlives a scene reload.
     User::gameLoaded = false;
