@@ -94,10 +94,11 @@ std::string CannonBallPath();
 constexpr double kBeamRange = 50;
 constexpr double kMuzzleHeight = 1.5;
 // A set's button, from the standing point of its fight: this far ahead, this far aside.
-constexpr double kButtonAhead = 7.2;
-constexpr double kButtonSide = 1.9;
-// The fighter's view is narrow (a phone held upright): a button must lie this close to ahead.
-constexpr double kMostButtonAngle = 20;
+constexpr double kButtonAhead = 8.4;
+constexpr double kButtonSide = 1.8;
+// The fighter's view is narrow (a phone held upright, some 18 degrees each side of ahead): a
+// button must lie this close to ahead to be seen whole.
+constexpr double kMostButtonAngle = 15;
 
 // The fight a trap set guards: the arena's middle and half width, its floor, the standing
 // point along z, the x of the enemies' spawn from the middle, and the side of the button.

@@ -392,8 +392,10 @@ private:
             const Piece* arena = &l_.pieces.front();
             for (const Piece& p : l_.pieces)
                 if (stand.z >= p.z0 && stand.z <= p.z1) arena = &p;
+            // The button on the side the enemies drift to, away from a hostage's prison.
+            const double buttonSide = enemy.spawnX > 0 ? 1.0 : -1.0;
             const TrapFight fight{arena->x, arena->width / 2, arena->top,
-                                  stand.z,  enemy.spawnX,     enemy.spawnX > 0 ? -1.0 : 1.0};
+                                  stand.z,  enemy.spawnX,     buttonSide};
             root.Child(TrapSet(fight, t.kind, t.count, trapRng_, ++number, nextId_));
         }
     }

@@ -308,7 +308,7 @@ File FanPrefab() {
 // 2 m they stop short of the fighter.
 constexpr double kZoneNear = 3.6;
 constexpr double kEdgeSpacing = 1.9;   // along z, between traps at the edges
-constexpr double kFloorSpacing = 2.9;  // between knives or spike beds in the middle
+constexpr double kFloorSpacing = 3.8;  // between knives or spike beds (a slot is 3.6 long)
 
 // How far in from the edge of the arena an edge trap's root stands.
 double EdgeInset(TrapKind kind) {
@@ -457,7 +457,7 @@ Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int numb
                 .Rotate(0, yaw, 0);
         } else {
             trap.At(fight.x + fight.spawnX, fight.top,
-                    fight.zStand + kZoneNear + 0.9 + kFloorSpacing * i);
+                    fight.zStand + kZoneNear + 1.9 + kFloorSpacing * i);
             if (kind == TrapKind::Knife && rng.Chance(0.5)) fields["side"] = "Left";
         }
         trap.Set(TrapComponent(kind), std::move(fields));
