@@ -75,6 +75,11 @@ TEST(StageChecker, ExitStatusTellsPassFailAndBadInput) {
          "",
          "project.json: /: a stage template"},
         {{TestWorld::Fixture("stages/broken/EmptyPack.json").string()}, 2, "", "EmptyPack.json"},
+        // A stage that cannot be read is not counted as passing.
+        {{Stage("Playable"), TestWorld::Fixture("stages/broken/EmptyPack.json").string()},
+         2,
+         "",
+         "1 of 2 stages pass"},
         {{Stage("Playable")}, 0, "", "1 of 1 stages pass"},
         {{Stage("Playable"), Stage("NoFinish")},
          1,
