@@ -30,6 +30,7 @@ struct EnemyPath {
 struct Fight {
     const br::Waypoint* waypoint = nullptr;  // the enemy waypoint
     const br::Transform* stand = nullptr;    // where the fighter waits for its waves
+    glm::vec3 spawn{0};                      // where its waves come from
     std::vector<EnemyPath> paths;
 };
 

@@ -147,7 +147,11 @@ public:
             hostages_.push_back(h);
         for (const Waypoint* w : route_)
             if (w->waypointType == Waypoint::Type::Enemy)
-                fights_.push_back({w, Stand(w)->transform(), {}});
+                fights_.push_back(
+                    {w,
+                     Stand(w)->transform(),
+                     (w->spawnPoint ? w->spawnPoint->transform() : w->transform())->position(),
+                     {}});
         CheckRoute();
         CheckWaves();
         CheckPlacedEnemies();

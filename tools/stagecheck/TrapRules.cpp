@@ -37,6 +37,9 @@ namespace {
 
 // An enemy's walk is probed at this spacing along its path.
 constexpr float kPathStep = 0.25f;
+// A button is by a fight when it stands within this of the fight's ground, the stretch from
+// its standing point to its spawn point: the half width of the widest arena.
+constexpr float kBesideFight = 5;
 // How long a pressed button's traps are given, in real seconds, to come back to rest. The
 // slowest kind (a swing in slow motion, after its delay) takes well under this; a spent spike
 // or cannon never comes back and is watched for all of it.
@@ -121,6 +124,14 @@ Trap* TrapOf(const TrapTrigger& volume) {
     return volume.gameObject()->GetComponentInParent<Trap>(true);
 }
 
+float FlatDistanceToStretch(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    const glm::vec2 q(p.x, p.z), from(a.x, a.z), to(b.x, b.z);
+    const glm::vec2 along = to - from;
+    const float length2 = glm::dot(along, along);
+    const float t = length2 > 0 ? std::clamp(glm::dot(q - from, along) / length2, 0.0f, 1.0f) : 0;
+    return glm::distance(q, from + t * along);
+}
+
 bool Live(const Collider* collider) {
     return collider && collider->isActiveAndEnabled();
 }
@@ -150,15 +161,12 @@ void TrapRules::Run() {
 
 // ---- Rules ----------------------------------------------------------------------------------
 
-const Fight* TrapRules::FightOf(const TrapActivator& button) const {
-    const Fight* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (const Fight& fight : fights_) {
-        if (!fight.stand) continue;
-        const float d = glm::distance(fight.stand->position(), button.transform()->position());
-        if (d < bestDistance) bestDistance = d, best = &fight;
-    }
-    return best;
+// "\"Waypoints/Waypoint Enemy 1\"", or several of them joined by commas.
+std::string TrapRules::FightNames(const std::vector<const Fight*>& fights) const {
+    std::string names;
+    for (const Fight* fight : fights)
+        names += (names.empty() ? "\"" : ", \"") + Name(fight->waypoint->transform()) + "\"";
+    return names;
 }
 
 void TrapRules::CheckButtons() {
@@ -173,18 +181,16 @@ void TrapRules::CheckButtons() {
         else if (TrapsUnder(*button).empty())
             Fail("button \"{}\" has no trap under its parentTraps \"{}\"", name,
                  Name(button->parentTraps.get()));
-        const Fight* fight = FightOf(*button);
-        if (!fight)
-            Fail("button \"{}\" serves no fight: the route has no enemy waypoint", name);
-        else
-            CheckBeam(*button, *fight);
+        CheckBeam(*button);
     }
 }
 
 // The laser hands its hit to the first damageable at or above what its sphere meets, so the
-// button must be what a beam aimed at it meets first. Enemies are left out of the cast: they
-// walk, and the player sweeps the button before or after them.
-void TrapRules::CheckBeam(const TrapActivator& button, const Fight& fight) {
+// button must be what a beam aimed at it meets first. The button serves the fights it stands
+// by (two where one fight's enemy waypoint is the next one's standing point) from whose
+// standing point it can be hit that way; when there is none, the line says what stops the
+// beam from the nearest one.
+void TrapRules::CheckBeam(const TrapActivator& button) {
     const std::string name = Name(button.transform());
     Box face;
     for (const Collider* c : button.gameObject()->GetComponentsInChildren<Collider>())
@@ -193,32 +199,54 @@ void TrapRules::CheckBeam(const TrapActivator& button, const Fight& fight) {
         Fail("button \"{}\" has no collider the beam can hit", name);
         return;
     }
-    const std::string stand = Name(fight.stand);
-    const glm::vec3 gun = fight.stand->position() + glm::vec3(0, gunHeight_, 0);
-    const glm::vec3 towards = face.centre() - gun;
-    const float distance = glm::length(towards);
-    if (distance > br::Laser::kRange) {
-        Fail(
-            "button \"{}\" is out of the beam's reach from \"{}\": {:.1f} m away, the beam "
-            "reaches {:.0f} m",
-            name, stand, distance, br::Laser::kRange);
-        return;
+    std::vector<const Fight*>& served = fightsOf_[&button];
+    std::string nearestMiss;
+    float nearest = std::numeric_limits<float>::max();
+    bool beside = false;
+    for (const Fight& fight : fights_) {
+        if (FlatDistanceToStretch(button.transform()->position(), fight.stand->position(),
+                                  fight.spawn) > kBesideFight)
+            continue;
+        beside = true;
+        const glm::vec3 gun = fight.stand->position() + glm::vec3(0, gunHeight_, 0);
+        const std::string miss = BeamMiss(button, gun, face.centre());
+        if (miss.empty()) {
+            served.push_back(&fight);
+        } else if (const float d = glm::distance(gun, face.centre()); d < nearest) {
+            nearest = d;
+            nearestMiss = fmt::format("from \"{}\": {}", Name(fight.stand), miss);
+        }
     }
+    if (!beside)
+        Fail(
+            "button \"{}\" is by no fight: it stands over {:.0f} m from where every fight's "
+            "enemies walk",
+            name, kBesideFight);
+    else if (served.empty())
+        Fail("button \"{}\" cannot be hit {}", name, nearestMiss);
+}
+
+// Empty when a beam from `gun` aimed at `target` meets the button first; else what it meets.
+// Enemies are left out of the cast: they walk, and the player sweeps the button before or
+// after them.
+std::string TrapRules::BeamMiss(const TrapActivator& button, glm::vec3 gun,
+                                glm::vec3 target) const {
+    const glm::vec3 towards = target - gun;
+    const float distance = glm::length(towards);
+    if (distance > br::Laser::kRange)
+        return fmt::format("it is {:.1f} m away, the beam reaches {:.0f} m", distance,
+                           br::Laser::kRange);
     const uint32_t enemies = 1u << br::Layers::NameToLayer("Enemy");
     br::Physics::SyncTransforms();
     br::RaycastHit hit;
     if (!br::Physics::SphereCast(gun, br::Laser::kRadius, towards / distance, hit,
-                                 br::Laser::kRange,
-                                 br::Settings::GetSettings().hitMask & ~enemies)) {
-        Fail("button \"{}\" cannot be hit from \"{}\": the beam meets nothing on its way", name,
-             stand);
-        return;
-    }
-    const auto* hitDamageable =
+                                 br::Laser::kRange, br::Settings::GetSettings().hitMask & ~enemies))
+        return "the beam meets nothing on its way";
+    const auto* damageable =
         hit.gameObject ? hit.gameObject->GetComponentInParent<br::IDamageable>() : nullptr;
-    if (hitDamageable != static_cast<const br::IDamageable*>(&button))
-        Fail("button \"{}\" cannot be hit from \"{}\": \"{}\" is in the way", name, stand,
-             hit.gameObject ? Name(hit.gameObject->transform()) : "something");
+    if (damageable == static_cast<const br::IDamageable*>(&button)) return {};
+    return fmt::format("\"{}\" is in the way",
+                       hit.gameObject ? Name(hit.gameObject->transform()) : "something");
 }
 
 void TrapRules::CheckVolumes() {
@@ -253,10 +281,10 @@ void TrapRules::CheckSweeps() {
             volumesOf[trap].push_back(volume->gameObject()->GetComponent<Collider>());
 
     for (TrapActivator* button : buttons_) {
-        const Fight* fight = FightOf(*button);
+        const std::vector<const Fight*>& fights = fightsOf_[button];
         const std::vector<Trap*> traps = TrapsUnder(*button);
-        // What the runtime would refuse to fire is already said above.
-        if (!fight || !button->button || traps.empty()) continue;
+        // What the runtime would refuse to fire, or the beam cannot press, is said above.
+        if (fights.empty() || !button->button || traps.empty()) continue;
         for (const Trap* trap : traps)
             if (volumesOf[trap].empty())
                 Fail("trap \"{}\" has no volume to kill with", Name(trap->transform()));
@@ -272,8 +300,9 @@ void TrapRules::CheckSweeps() {
                 if (crossed[i]) continue;
                 for (const Collider* volume : volumesOf[traps[i]]) {
                     if (!Live(volume)) continue;
-                    for (const EnemyPath& path : fight->paths)
-                        if (Touches(*volume, path)) crossed[i] = true;
+                    for (const Fight* fight : fights)
+                        for (const EnemyPath& path : fight->paths)
+                            if (!crossed[i] && Touches(*volume, path)) crossed[i] = true;
                 }
             }
             if (!moving) break;
@@ -284,8 +313,8 @@ void TrapRules::CheckSweeps() {
                 Fail("trap \"{}\" did not fire when \"{}\" was pressed", trap,
                      Name(button->transform()));
             else if (!crossed[i] && !volumesOf[traps[i]].empty())
-                Fail("trap \"{}\" sweeps no enemy's path of the fight at \"{}\"", trap,
-                     Name(fight->waypoint->transform()));
+                Fail("trap \"{}\" sweeps no enemy's path of the {} at {}", trap,
+                     fights.size() == 1 ? "fight" : "fights", FightNames(fights));
         }
         const double calm = br::Time::unscaledTime + kSlowMotionBound;
         while (br::Time::timeScale < 1 && br::Time::unscaledTime < calm)

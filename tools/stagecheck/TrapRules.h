@@ -4,19 +4,20 @@
 //
 //   - each button (`TrapActivator`) lies on "Trap", has something to press (`button`) and a
 //     trap under its `parentTraps`, and is the first thing a beam-wide sphere cast meets from
-//     where the fighter stands for the nearest fight, at the gun's height, within the beam's
-//     range;
+//     where the fighter stands for a fight, at the gun's height, within the beam's range (it
+//     serves each fight it can be hit from that way);
 //   - each kill volume (`TrapTrigger`) has a collider, a `Trap` on it or above it, and "Enemy"
 //     in its `layerTrigger`; each trap sits under a button;
 //   - each button is pressed once in place, the engine runs its traps to the end of their
 //     motion, and the volumes of each trap, while live, must cross the walk of at least one
-//     enemy of that fight.
+//     enemy of a fight the button serves.
 //
 // Lines name the stage and the object, as the stage's other rules do, e.g.
 //   Classic/Stage 9: button "Traps/Button 1" cannot be hit from "Waypoints/Waypoint 3":
 //   "Decor/Rock 2" is in the way
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,10 @@ public:
     void Run();
 
 private:
-    // The fight a button serves: the one whose standing point is nearest to it.
-    const Fight* FightOf(const br::TrapActivator& button) const;
     void CheckButtons();
-    void CheckBeam(const br::TrapActivator& button, const Fight& fight);
+    void CheckBeam(const br::TrapActivator& button);
+    std::string BeamMiss(const br::TrapActivator& button, glm::vec3 gun, glm::vec3 target) const;
+    std::string FightNames(const std::vector<const Fight*>& fights) const;
     void CheckVolumes();
     void CheckTrapsHaveButtons();
     void CheckSweeps();
@@ -61,6 +62,8 @@ private:
     std::vector<std::string>& lines_;
     std::vector<br::TrapActivator*> buttons_;
     std::vector<br::TrapTrigger*> volumes_;
+    // The fights each button can be pressed in: those from whose standing point it is hit.
+    std::map<const br::TrapActivator*, std::vector<const Fight*>> fightsOf_;
 };
 
 }  // namespace stagecheck
