@@ -1,10 +1,10 @@
 // Loading a stage: the template read from its file and instantiated in the game scene, then
 // the two frames that wake and start it (its route, its first waves, its level). One case per
 // pack of the catalogue; each run loads every stage of the pack from disk (the asset cache is
-// emptied first) and reports the slowest stage as "max_ms" and its place in the pack as
-// "slowest". A last case loads the stages that hold traps, from every pack, since their
-// buttons, traps, volumes and kinematic bodies come with them. Budget: 30 ms for the slowest
-// stage.
+// emptied first) and reports the slowest stage as "max_ms", its place in the pack as
+// "slowest" and the mean of every load as "mean_ms". A last case loads the stages that hold
+// traps, from every pack, since their buttons, traps, volumes and kinematic bodies come with
+// them. Budget: 30 ms for the slowest stage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,8 +62,8 @@ void StageLoad(benchmark::State& state, size_t packIndex) {
     stagecheck::StageChecker checker(*engine.value());
     if (auto ready = checker.Prepare(); !ready) return state.SkipWithError(ready.error().c_str());
 
-    double slowest = 0;
-    size_t slowestAt = 0;
+    double slowest = 0, total = 0;
+    size_t slowestAt = 0, loads = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < pack.stages.size(); ++i) {
             Assets::Get().UnloadUnused();
@@ -76,9 +76,11 @@ void StageLoad(benchmark::State& state, size_t packIndex) {
                     .count();
             if (!made) return state.SkipWithError(made.error().c_str());
             if (ms > slowest) slowest = ms, slowestAt = i + 1;
+            total += ms, ++loads;
         }
     }
     state.counters["max_ms"] = slowest;
+    state.counters["mean_ms"] = loads ? total / double(loads) : 0;
     state.counters["slowest"] = double(slowestAt);
     state.counters["stages"] = double(pack.stages.size());
     state.SetLabel(pack.name + ", budget 30 ms for the slowest stage");
