@@ -256,7 +256,7 @@ void TrapRules::CheckVolumes() {
         if (!volume->gameObject()->GetComponent<Collider>())
             Fail("volume \"{}\" has no collider", name);
         if (!TrapOf(*volume)) Fail("volume \"{}\" has no trap above it", name);
-        if ((uint32_t(volume->layerTrigger) & enemies) == 0)
+        if ((volume->layerTrigger & enemies) == 0)
             Fail("volume \"{}\" does not take \"Enemy\" in its layerTrigger", name);
     }
 }
@@ -272,8 +272,8 @@ void TrapRules::CheckTrapsHaveButtons() {
 }
 
 // Each button is pressed as the beam presses it, one at a time, and the engine runs its traps
-// through their motion. While a volume is live it is tested against every enemy's walk of the
-// button's fight at every frame.
+// through their motion. While a volume is live it is tested at every frame against the walk of
+// every enemy of the fights the button serves.
 void TrapRules::CheckSweeps() {
     std::map<const Trap*, std::vector<const Collider*>> volumesOf;
     for (const TrapTrigger* volume : volumes_)
