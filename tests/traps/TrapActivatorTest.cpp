@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,26 @@ protected:
 TEST_F(TrapActivatorTest, ABeamRestingOnAnIdleButtonFiresItOnceAndLaterHitsOnlyBuzz) {
     TrapSet set = NewSet();
     Placed knife = Knife(set);
+    Transform* lever = GameObject::Create("Lever", set.button->transform())->transform();
+    lever->SetLocalEulerAngles({-90, 0, 0});
+    set.button->levelArm = lever;
+    set.button->pushLevelArm = true;
     Arm(set);
     TrapActivator& button = *set.button;
+    const glm::vec3 rest = button.button->transform()->localScale();
     const int buzz = Haptics::count(HapticImpact::Medium);
     constexpr int kSteps = 40;
+    float popped = 0;
     for (int i = 0; i < kSteps; ++i) {
         Beam(button);
         world.Step();
+        popped = std::max(popped, button.button->transform()->localScale().x);
     }
+    EXPECT_NEAR(popped, rest.x * 1.3f, 0.02f) << "it pops";
+    EXPECT_NEAR(button.button->transform()->localScale().x, rest.x, 1e-4f) << "and settles";
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(std::abs(glm::dot(lever->localRotation(), glm::quat(1, 0, 0, 0))), 1, 1e-4f)
+        << "the lever is pushed";
     EXPECT_TRUE(button.isPressed);
     EXPECT_EQ(button.button->sharedMaterial(), pressed);
     EXPECT_EQ(Starts(knife.trap), 1);
@@ -51,6 +64,8 @@ TEST_F(TrapActivatorTest, ABeamRestingOnAnIdleButtonFiresItOnceAndLaterHitsOnlyB
 
     ASSERT_TRUE(world.StepUntil([&] { return !button.isPressed; }, 20)) << "the button resets";
     EXPECT_EQ(button.button->sharedMaterial(), idle);
+    world.StepSeconds(1);
+    EXPECT_NEAR(lever->localEulerAngles().x, 270, 0.1f) << "the lever is back";
     EXPECT_EQ(Starts(knife.trap), 1);
     Beam(button);
     world.Step(2);
@@ -160,6 +175,43 @@ TEST_F(TrapActivatorTest, OnePressShakesOrSlowsOnceAndTheNextPressShakesAgain) {
     ASSERT_TRUE(world.StepUntil([&] { return !button.isPressed; }, 10));
     Beam(button);
     EXPECT_TRUE(shakes(0.4)) << "the next press shakes again";
+}
+
+TEST_F(TrapActivatorTest, TheSpinKeepsItsPaceUnderSlowMotionWhileThePopSlowsDown) {
+    TrapSet set = NewSet();
+    Knife(set);
+    Arm(set);
+    TrapActivator& button = *set.button;
+    Transform& face = *button.button->transform();
+    // Real seconds to the end of the pop and to the end of the spin's first turn.
+    const auto press = [&] {
+        const double start = Time::unscaledTime;
+        double popped = 0, turned = 0;
+        bool grown = false;
+        Beam(button);
+        world.StepUntil(
+            [&] {
+                const float scale = face.localScale().x;
+                grown = grown || scale > button.startScale.x * 1.2f;
+                if (grown && !popped && scale == button.startScale.x)
+                    popped = Time::unscaledTime - start;
+                if (!turned && button.TWrotate.CompletedLoops() >= 1)
+                    turned = Time::unscaledTime - start;
+                return popped && turned;
+            },
+            5);
+        button.DisableButton();
+        world.StepUntil([&] { return !button.isPressed; }, 10);
+        return std::pair{popped, turned};
+    };
+    const auto [popped, turned] = press();
+    User::instance->Slowmotion(0.5f, 0, false, 0, false);
+    const auto [slowPopped, slowTurned] = press();
+    User::instance->Slowmotion(1, 0, false, 0, false);
+    EXPECT_NEAR(popped, 0.4, 0.05);
+    EXPECT_NEAR(slowPopped, 0.8, 0.05) << "the pop runs on game time";
+    EXPECT_NEAR(turned, 1, 0.05) << "a turn at 360 degrees a second";
+    EXPECT_NEAR(slowTurned, turned, 0.05) << "the spin runs on real time";
 }
 
 TEST_F(TrapActivatorTest, UsePitchBendsTheEffectsOncePerPressAndComesBack) {
