@@ -14,26 +14,28 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/util/Assert.h"
 #include "platform/util/Log.h"
 #include "platform/util/Rotation.h"
 #include "traps/TrapActivator.h"
 
 namespace br {
 
-BR_REGISTER_COMPONENT(CannonTrap,
-                      .fields = FieldTable::Of<CannonTrap>()
-                                    .Inherit<Trap>()
-                                    .Add("typeShell", &CannonTrap::typeShell)
-                                    .Add("shell", &CannonTrap::shell)
-                                    .Required("shellPos", &CannonTrap::shellPos)
-                                    .Required("cannon", &CannonTrap::cannon)
-                                    .Optional("fireFX", &CannonTrap::fireFX)
-                                    .Add("power", &CannonTrap::power)
-                                    .Check("shell",
-                                           [](const CannonTrap& c) -> std::optional<std::string> {
-                                               if (c.shell) return std::nullopt;
-                                               return "a template of the ball";
-                                           }))
+BR_REGISTER_COMPONENT(
+    CannonTrap,
+    .fields = FieldTable::Of<CannonTrap>()
+                  .Inherit<Trap>()
+                  .Add("typeShell", &CannonTrap::typeShell)
+                  .Add("shell", &CannonTrap::shell)
+                  .Required("shellPos", &CannonTrap::shellPos)
+                  .Required("cannon", &CannonTrap::cannon)
+                  .Optional("fireFX", &CannonTrap::fireFX)
+                  .Add("power", &CannonTrap::power)
+                  .Check("shell", [](const CannonTrap& c) -> std::optional<std::string> {
+                      if (c.shell && c.shell->root() && c.shell->root()->GetComponent<Rigidbody>())
+                          return std::nullopt;
+                      return "a template of the ball with a Rigidbody at its root";
+                  }))
 
 namespace {
 constexpr float kSpinTorque = -1500;
@@ -51,12 +53,10 @@ void CannonTrap::ActivateTrapLogics() {
 void CannonTrap::FireShell() {
     GameObject* ball = Instantiate(*shell, shellPos->position(), Euler(-90, 0, 180));
     const glm::vec3 forward = transform()->forward();
-    if (auto* body = ball->GetComponent<Rigidbody>()) {
+    auto* body = ball->GetComponent<Rigidbody>();
+    if (BR_ASSERT(body, "the ball's template was checked for its body at load")) {
         body->AddTorque({0, 0, forward.x * kSpinTorque});
         body->SetVelocity(forward * float(power));
-    } else {
-        Log::Warning("cannon {}: its ball \"{}\" has no Rigidbody and stays where it was made",
-                     gameObject()->name, ball->name);
     }
     if (typeShell == TypeShell::Explossion && !ball->GetComponentInChildren<ExplosionShell>())
         Log::Warning("cannon {}: an Explossion cannon's ball \"{}\" carries no ExplosionShell",

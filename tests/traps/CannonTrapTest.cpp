@@ -1,14 +1,16 @@
 // The cannon's shot: the camera shakes, time slows unless the ball is explosive, the ball
 // leaves along the trap's forward at `power` and is gone a few seconds later, and an explosive
-// ball's charge is armed.
+// ball's charge is armed. A ball that is no physics body is refused with its cannon.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "combat/ExplosionShell.h"
 #include "core/NotYetBuilt.h"
 #include "level/Follow.h"
+#include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -76,6 +78,26 @@ TEST(CannonTrap, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsForward)
 
         world.StepSeconds(CannonTrap::kShellLifetime + 2);
         EXPECT_FALSE(ball) << "a ball does not roll on for the rest of the level";
+    }
+}
+
+struct TemplateCase {
+    const char* file;
+    bool loads;
+};
+
+TEST(CannonTrap, ACannonWhoseBallHasNoBodyIsRefusedAtLoad) {
+    const TemplateCase cases[] = {{"Cannon.json", true},
+                                  {"Cannon With A Bodiless Ball.json", false}};
+    TestWorld world{{.assets = TestWorld::Fixture("traps"), .boot = false}};
+    for (const TemplateCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto loaded = Assets::Get().Load<Prefab>(c.file);
+        EXPECT_EQ(loaded.ok(), c.loads) << (loaded.ok() ? "" : loaded.error());
+        if (!loaded.ok()) {
+            EXPECT_NE(loaded.error().find(c.file), std::string::npos) << loaded.error();
+            EXPECT_NE(loaded.error().find("/fields/shell"), std::string::npos) << loaded.error();
+        }
     }
 }
 
