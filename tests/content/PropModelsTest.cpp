@@ -44,7 +44,7 @@ const std::vector<PropCase>& Props() {
          "piece",
          {},
          {ShaderKind::Transparent}},
-        {"armor/helmet", {-0.417f, kFree, kFree}, {0.417f, kFree, kFree}, 6, "fragment"},
+        {"armor/helmet", {-0.437f, kFree, kFree}, {0.437f, kFree, kFree}, 6, "fragment"},
         {"armor/shield", {-0.45f, -0.55f, 0}, {0.45f, 0.55f, kFree}, 6, "fragment"},
         {"armor/shield_glass",
          {-0.45f, -0.55f, 0},

@@ -28,7 +28,7 @@
 namespace chargen {
 namespace {
 
-const MaterialDef kSteel{"Armor Steel", Hex(0xA7B3C2), 0.25f};
+const MaterialDef kSteel{"Armor Steel", Hex(0x8E9BAD), 0.25f};
 const MaterialDef kBrass{"Armor Brass", Hex(0xE0AE45), 0.3f};
 const MaterialDef kPaint{"Shield Paint", Hex(0x2F6FD6), 0.5f};
 const MaterialDef kEmblem{"Shield Emblem", Hex(0xFFD23F), 0.45f};
@@ -124,14 +124,14 @@ std::vector<OutFile> Helmet() {
     constexpr int kSides = 10, kSectors = 5, kCapSegments = 2;
     constexpr float kOuter = 0.45f, kInner = 0.42f;
     std::vector<glm::vec2> outer, inner;
-    for (float polar : {0.0f, 14.0f, 28.0f, 42.0f, 56.0f, 68.0f}) {
+    for (float polar : {0.0f, 15.0f, 30.0f, 45.0f, 60.0f, 76.0f}) {
         const glm::vec2 d(std::sin(glm::radians(polar)), std::cos(glm::radians(polar)));
         outer.push_back(d * kOuter);
         inner.push_back(d * kInner);
     }
     const int segments = int(outer.size()) - 1;
     const glm::vec3 centre(0, -0.02f, 0), scale(1, 1, 0.95f);
-    const glm::quat tip = Euler(-12, 0, 0);
+    const glm::quat tip = Euler(-18, 0, 0);
     const auto place = [&](Piece p) { return Placed(std::move(p), centre, tip, scale); };
     const Piece spike{{kBrass, FlatCone(0.05f, 0.11f, 6).Transform({0, kOuter - 0.01f, 0})}};
 
@@ -214,11 +214,11 @@ OutFile ChestPlate(float width, const std::string& file) {
     constexpr float kDepth = 0.92f;  // the blob's front-to-back squash
     const glm::vec3 scale(width, 1, width * kDepth);
     // The plate: a third of the way round the front (+Z), from the hips to under the arms.
-    const auto plateOut = profile({0.44f, 0.58f, 0.72f, 0.82f}, 0.045f);
-    const auto plateIn = profile({0.44f, 0.58f, 0.72f, 0.82f}, 0.015f);
+    const auto plateOut = profile({0.44f, 0.58f, 0.7f, 0.8f}, 0.035f);
+    const auto plateIn = profile({0.44f, 0.58f, 0.7f, 0.8f}, 0.01f);
     Piece plate =
         Shell(plateOut, plateIn, {0, 3}, {0, 5}, 16, 90 - 5 * 360.0f / 16 / 2, kSteel, kBrass);
-    const auto beltOut = profile({0.74f, 0.8f}, 0.06f), beltIn = profile({0.74f, 0.8f}, 0.01f);
+    const auto beltOut = profile({0.7f, 0.76f}, 0.045f), beltIn = profile({0.7f, 0.76f}, 0.01f);
     const Piece belt = Shell(beltOut, beltIn, {0, 1}, {0, 12}, 12, 0, kLeather, kLeather);
     Parts parts;
     std::vector<std::string> order;
