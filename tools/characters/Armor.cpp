@@ -16,7 +16,6 @@
 // The fragments are cut from the same solid as the piece they come from, so laid at their
 // markers they fill it exactly.
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 
@@ -55,7 +54,7 @@ Piece Shell(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, 
         const float a = glm::radians(phase + 360.0f * j / float(sides));
         return glm::vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
     };
-    // A point inside the shell's wall, for turning a face outward.
+    // A point inside the shell's wall, for turning a wall face outward.
     const auto within = [&](float k, float j) {
         return (at(outer, k, j) + at(inner, k, j)) / 2.0f;
     };
@@ -72,7 +71,7 @@ Piece Shell(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, 
                 return (q[0] + q[1] + q[2] + q[3]) / 4.0f;
             };
             // Each surface is turned away from the other's facet: a point in the middle of
-            // the wall can lie outside a facet when the wall is thinner than the facets sag.
+            // the wall can lie outside a facet when the wall is thinner than the facet's sag.
             const auto out = quad(outer), in = quad(inner);
             (k == last ? rim : shell).Face(out, centre(in));
             shell.Face(in, centre(out));

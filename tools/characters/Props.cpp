@@ -13,7 +13,6 @@
 // The barrel and the charge are one mesh each; the glass is one see-through material, drawn
 // blended, whose colour the game fades in.
 
-#include <fmt/format.h>
 #include <cmath>
 #include <tuple>
 
