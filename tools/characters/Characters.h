@@ -1,6 +1,6 @@
 #pragma once
-// The game's characters and weapons, each written as one .glb under assets/models, and the
-// animator controllers that play them under assets/animators.
+// The game's characters, weapons and trap props, each written as one .glb under
+// assets/models, and the animator controllers that play them under assets/animators.
 
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ std::vector<OutFile> HandsModels();    // models/hands.glb, models/weapons/gaunt
 std::vector<OutFile> WeaponModels();   // models/weapons/*.glb but the gauntlets
 std::vector<OutFile> BlobModels();     // models/blob*.glb, models/bat.glb, models/prison.glb
 std::vector<OutFile> HostageModels();  // models/hostage.glb
+std::vector<OutFile> TrapModels();     // models/traps/*.glb, the traps and their buttons
 std::vector<OutFile> Controllers();    // animators/*.json
 
 // The toy blaster the default hands hold, built under `parent` with its grip's top at the
