@@ -33,7 +33,10 @@ void Trap::OnEnable() {
 
 Routine Trap::ActivateTrap() {
     isReady = false;
+    // The routine belongs to the button, so it may outlive this trap.
+    const Ref<Trap> self(this);
     co_await Wait::Seconds(delayStart);
+    if (!self) co_return;
     if (TrapsManager::instance)
         TrapsManager::instance->onActivateTrap.Raise(this);
     else
