@@ -20,6 +20,9 @@ struct KindRow {
     const char* name;
     TrapRig::Builder build;
     bool slowsTime;  // a kill slows the game down
+    // Real seconds a victim may take to die once the motion has ended (a fan's catch is torn
+    // apart on its own time).
+    double dyingSeconds = 0;
 };
 
 std::vector<KindRow> SevenKinds() {
@@ -29,6 +32,8 @@ std::vector<KindRow> SevenKinds() {
         {"hammer", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Hammer(s); }, true},
         {"press", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Press(s); }, false},
         {"spike", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Spike(s); }, false},
+        {"cannon", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Cannon(s); }, true},
+        {"fan", [](TrapRig& r, TrapRig::TrapSet& s) { return r.Fan(s); }, true, 3},
     };
 }
 
@@ -71,6 +76,7 @@ TEST_F(TrapKindsTest, EachKindKillsWhatItsSweepMeetsOnceAndLeavesTheRestAlone) {
         ASSERT_TRUE(ended);
         EXPECT_TRUE(live) << "live during the motion";
         EXPECT_FALSE(volume->enabled()) << "off once it has ended";
+        world.StepUntil([&] { return victim->dead; }, kind.dyingSeconds);
         EXPECT_TRUE(victim->dead);
         EXPECT_FALSE(bystander->dead);
         EXPECT_EQ(Level::instance->countKillEnemy, kills + 1);

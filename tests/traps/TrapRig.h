@@ -27,11 +27,14 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
 #include "support/TestWorld.h"
 #include "traps/AxeTrap.h"
+#include "traps/CannonTrap.h"
+#include "traps/FanTrap.h"
 #include "traps/HammerTrap.h"
 #include "traps/JapanPressTrap.h"
 #include "traps/KnifeTrap.h"
@@ -177,6 +180,46 @@ public:  // the tables of the tests build through these
         spike->delayUp = 0.3f;
         Volume(*bed, {0, 0.45f, 0}, {2.4f, 0.9f, 2.4f});
         return {spike, {0, 0, 0}, {4.5f, 0, 0}};
+    }
+
+    // At the edge, firing along +z: its volume lies along the line of fire, the barrel recoils.
+    Placed Cannon(TrapSet& set, CannonTrap::TypeShell type = CannonTrap::TypeShell::Default) {
+        Transform* barrel = nullptr;
+        auto* cannon =
+            NewTrap<CannonTrap>(set, "Cannon", {0, 0, 0}, barrel, "Barrel", {0, 0.6f, 0});
+        cannon->typeShell = type;
+        cannon->cannon = barrel;
+        cannon->shell = BallTemplate();
+        GameObject* muzzle = GameObject::Create("Muzzle", cannon->transform());
+        muzzle->transform()->SetLocalPosition({0, 0.6f, 1.2f});
+        cannon->shellPos = muzzle->transform();
+        cannon->power = 20;
+        Volume(*cannon->transform(), {0, 1, 4}, {1.6f, 2, 6});
+        return {cannon, {0, 0, 4}, {4.5f, 0, 4}};
+    }
+    // A heavy ball, as the cannons fire.
+    static std::shared_ptr<Prefab> BallTemplate() {
+        auto prefab = std::make_shared<Prefab>("Cannon Ball");
+        GameObject* ball = GameObject::CreateIn(prefab->storage(), "Cannon Ball", nullptr);
+        ball->AddComponent<SphereCollider>()->radius = 0.3f;
+        ball->AddComponent<Rigidbody>()->mass = 40;
+        prefab->SetRoot(ball);
+        return prefab;
+    }
+    // At the edge, blowing along -z: its volume slides from its rest behind the fan, through
+    // the walk, to the far side.
+    Placed Fan(TrapSet& set) {
+        Transform* body = nullptr;
+        auto* fan = NewTrap<FanTrap>(set, "Fan", {0, 0, 0}, body, "Body", {0, 1, 0});
+        fan->bodyPropeller = body;
+        fan->propeller = GameObject::Create("Propeller", body)->transform();
+        Transform* slide = Volume(*fan->transform(), {0, 1, 0}, {2, 2, 1})->transform();
+        slide->SetLocalPosition({0, 0, FanTrap::kTriggerRestZ});
+        auto* rides = slide->gameObject()->AddComponent<Rigidbody>();
+        rides->isKinematic = true;
+        rides->useGravity = false;
+        fan->triggerTrap = slide;
+        return {fan, {0, 0, -2}, {4.5f, 0, -2}};
     }
 
     // ---- who stands there ------------------------------------------------------------------
