@@ -1,7 +1,5 @@
 #include "autoplay/AutoPlayer.h"
 
-#include "autoplay/TrapReach.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -81,6 +79,8 @@ constexpr float kEnemyMiddle = 1;
 // A button is aimed at before its traps would be worth it by this much, so a sweep under way
 // is not given up over one enemy's wobble.
 constexpr float kKeepButtonSeconds = 1;
+// How far ahead an enemy on its way into a ready trap's reach is left to walk there.
+constexpr float kLureSeconds = 3;
 // The share of a trap's live time at either end in which its volumes are still coming round or
 // going back: an enemy only there is not worth the press.
 constexpr float kLiveMargin = 0.25f;
@@ -173,22 +173,14 @@ glm::vec3 ButtonCentre(const TrapActivator& activator) {
     return box.center();
 }
 
-// Whether the enemy stands where a trap that is firing now (fired and not ready again) strikes.
-bool InFiringTrap(const Enemy& enemy) {
-    const glm::vec3 feet = enemy.transform()->position();
-    for (TrapActivator* activator : FindObjectsOfType<TrapActivator>()) {
-        if (!activator->isPressed) continue;
-        for (const Ref<Trap>& trap : activator->traps) {
-            if (!trap || trap->isReady) continue;
-            const auto reach = TrapReach::Of(*trap);
-            if (!reach) continue;
-            Bounds box = reach->box;
-            box.Expand(2 * kEnemyGirth);
-            if (box.Contains(feet) || box.Contains(feet + glm::vec3(0, kEnemyMiddle, 0)))
-                return true;
-        }
-    }
-    return false;
+// Whether an enemy with its feet here has its feet or its middle above them in the reach.
+bool InReach(const TrapReach& reach, glm::vec3 feet) {
+    return reach.box.Contains(feet) || reach.box.Contains(feet + glm::vec3(0, kEnemyMiddle, 0));
+}
+
+bool InAnyReach(const std::vector<TrapReach>& reaches, glm::vec3 feet) {
+    return std::ranges::any_of(reaches,
+                               [&](const TrapReach& reach) { return InReach(reach, feet); });
 }
 
 std::string StageName(const User& user) {
@@ -259,6 +251,7 @@ void AutoPlayer::TrackLevel(double now) {
         finger_.Up();
         target_ = {};
         sightings_.clear();
+        traps_.clear();
     }
     if (!user) return;
     if (!level_.runStarted && user->gameIsRunning) {
@@ -503,10 +496,11 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
         if (!enemy || enemy->dead) continue;
         if (enemy->movementStarted) {
             // Once walking, an enemy that can no longer move is floating away: beaten.
-            // One walking into a trap that is firing is left to the trap, unless it is about
-            // to strike.
+            // One walking into a trap that is firing, or into the reach of a ready button's
+            // traps, is left to the traps, unless it is about to strike.
             const float prey = DistanceToPrey(*enemy, hostages);
-            if (enemy->canMove && (prey < kStrikeRange || !InFiringTrap(*enemy)))
+            if (enemy->canMove &&
+                (prey < kStrikeRange || (!InFiringTrap(*enemy) && !HeadingIntoTrap(*enemy))))
                 consider(enemy->gameObject(), 0, prey);
         } else if (glm::distance(enemy->transform()->position(), from) < kWarmUpRange) {
             // One still waiting for the fighter can be swollen before it sets off.
@@ -564,34 +558,74 @@ bool AutoPlayer::EnemyAboutToStrike() const {
     });
 }
 
+// Takes in each trap button: whether it is ready and in view, and where its traps strike, the
+// ready ones (were it pressed now) and the ones firing now. Each reach is widened by an enemy's
+// girth, so a body brushing a volume counts.
+void AutoPlayer::WatchTraps(const Camera& camera) {
+    traps_.clear();
+    for (TrapActivator* activator : FindObjectsOfType<TrapActivator>()) {
+        TrapWatch watch{.activator = Ref<TrapActivator>(activator)};
+        for (const Ref<Trap>& trap : activator->traps) {
+            if (!trap) continue;
+            const bool firing = activator->isPressed && !trap->isReady;
+            if (!firing && !trap->isReady) continue;
+            auto reach = TrapReach::Of(*trap);
+            if (!reach) continue;
+            reach->box.Expand(2 * kEnemyGirth);
+            (firing ? watch.firing : watch.ready).push_back(*reach);
+        }
+        watch.usable =
+            Ready(*activator) && !watch.ready.empty() && TrapButtonInView(camera, *activator);
+        traps_.push_back(std::move(watch));
+    }
+}
+
+const AutoPlayer::TrapWatch* AutoPlayer::WatchOf(const TrapActivator& activator) const {
+    const auto it = std::ranges::find_if(
+        traps_, [&](const TrapWatch& w) { return w.activator.get() == &activator; });
+    return it != traps_.end() ? &*it : nullptr;
+}
+
 // In how many game seconds from now, were the button pressed now, the first awake enemy would
 // be inside a live volume of one of its ready traps; nothing when none would within the time the
 // volumes stay live (and the sweep onto the button takes), give or take `slack` seconds.
-std::optional<float> AutoPlayer::SecondsToTrapKill(const TrapActivator& activator,
-                                                   float slack) const {
+std::optional<float> AutoPlayer::SecondsToTrapKill(const TrapWatch& watch, float slack) const {
     std::optional<float> soonest;
-    for (const Ref<Trap>& trap : activator.traps) {
-        if (!trap || !trap->isReady) continue;
-        const auto reach = TrapReach::Of(*trap);
-        if (!reach) continue;
-        Bounds box = reach->box;
-        box.Expand(2 * kEnemyGirth);
+    for (const TrapReach& reach : watch.ready) {
         // The middle of the motion, where a swing's blade crosses the walk, is what counts.
-        const float from = reach->delay + kLiveMargin * reach->seconds;
-        const float until =
-            reach->delay + kSweepSeconds + (1 - kLiveMargin) * reach->seconds + slack;
+        const float from = reach.delay + kLiveMargin * reach.seconds;
+        const float until = reach.delay + kSweepSeconds + (1 - kLiveMargin) * reach.seconds + slack;
         for (const Sighting& s : sightings_) {
             if (!s.enemy || !IsAwake(*s.enemy)) continue;
-            for (float t = from; t <= until; t += kForesightStep) {
-                const glm::vec3 feet = s.position + s.velocity * t;
-                if (box.Contains(feet) || box.Contains(feet + glm::vec3(0, kEnemyMiddle, 0))) {
-                    if (!soonest || t < *soonest) soonest = t;
+            for (float t = from; t <= until && (!soonest || t < *soonest); t += kForesightStep)
+                if (InReach(reach, s.position + s.velocity * t)) {
+                    soonest = t;
                     break;
                 }
-            }
         }
     }
     return soonest;
+}
+
+// Whether the enemy, going as it goes, walks into the reach of a ready trap of a button in view
+// within the next few seconds: better left to the trap than swollen on the way.
+bool AutoPlayer::HeadingIntoTrap(const Enemy& enemy) const {
+    const auto seen = std::ranges::find_if(
+        sightings_, [&](const Sighting& s) { return s.enemy.get() == &enemy; });
+    if (seen == sightings_.end()) return false;
+    for (const TrapWatch& watch : traps_) {
+        if (!watch.usable) continue;
+        for (float t = 0; t <= kLureSeconds; t += kForesightStep)
+            if (InAnyReach(watch.ready, seen->position + seen->velocity * t)) return true;
+    }
+    return false;
+}
+
+// Whether the enemy stands where a trap that is firing now strikes.
+bool AutoPlayer::InFiringTrap(const Enemy& enemy) const {
+    const glm::vec3 feet = enemy.transform()->position();
+    return std::ranges::any_of(traps_,
+                               [&](const TrapWatch& w) { return InAnyReach(w.firing, feet); });
 }
 
 // The button shows on the screen, lies within the beam's range, and a beam aimed at it would
@@ -615,16 +649,15 @@ bool AutoPlayer::TrapButtonInView(const Camera& camera, const TrapActivator& act
     return hit.gameObject && hit.gameObject->GetComponentInParent<TrapActivator>() == &activator;
 }
 
-// The ready button in view whose traps would catch an awake enemy soonest.
-std::optional<AutoPlayer::Target> AutoPlayer::PickTrapButton(const Camera& camera) const {
+// The usable button whose traps would catch an awake enemy soonest.
+std::optional<AutoPlayer::Target> AutoPlayer::PickTrapButton() const {
     std::optional<Target> best;
     float bestSeconds = 0;
-    for (TrapActivator* activator : FindObjectsOfType<TrapActivator>()) {
-        if (!Ready(*activator)) continue;
-        const auto seconds = SecondsToTrapKill(*activator);
+    for (const TrapWatch& watch : traps_) {
+        if (!watch.usable || !watch.activator) continue;
+        const auto seconds = SecondsToTrapKill(watch);
         if (!seconds || (best && *seconds >= bestSeconds)) continue;
-        if (!TrapButtonInView(camera, *activator)) continue;
-        best = Target{Ref<GameObject>(activator->gameObject()), kTrapButtonPriority};
+        best = Target{Ref<GameObject>(watch.activator->gameObject()), kTrapButtonPriority};
         bestSeconds = *seconds;
     }
     return best;
@@ -650,17 +683,16 @@ glm::vec2 AutoPlayer::PressPoint() const {
 // awake enemy; else an enemy kept while it lasts, unless one coming for the fighter shows up.
 void AutoPlayer::ChooseTarget(const Camera& camera) {
     WatchEnemies();
-    const bool onButton = target_.object && target_.priority == kTrapButtonPriority;
+    WatchTraps(camera);
     const bool danger = EnemyAboutToStrike();
-    if (onButton) {
-        auto* activator = target_.object->GetComponent<TrapActivator>();
-        const auto seconds = activator && Ready(*activator)
-                                 ? SecondsToTrapKill(*activator, kKeepButtonSeconds)
-                                 : std::nullopt;
-        if (danger || !seconds || !TrapButtonInView(camera, *activator)) target_ = {};
+    if (target_.object && target_.priority == kTrapButtonPriority) {
+        const auto* activator = target_.object->GetComponent<TrapActivator>();
+        const TrapWatch* watch = activator ? WatchOf(*activator) : nullptr;
+        if (danger || !watch || !watch->usable || !SecondsToTrapKill(*watch, kKeepButtonSeconds))
+            target_ = {};
     }
     if (!danger && !(target_.object && target_.priority == kTrapButtonPriority))
-        if (auto button = PickTrapButton(camera)) target_ = *button;
+        if (auto button = PickTrapButton()) target_ = *button;
     const std::optional<glm::vec3> centre =
         target_.object ? TargetCentre(*target_.object) : std::nullopt;
     if (!centre || target_.priority > 0) {

@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "autoplay/Finger.h"
+#include "autoplay/TrapReach.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/render/Bounds.h"
@@ -91,6 +92,14 @@ private:
         Ref<GameObject> object;
         int priority = 0;  // lower goes first
     };
+    // A trap button as seen at the last look: whether the player may sweep it (ready, in view,
+    // nothing between) and where its traps strike, those ready and those firing now.
+    struct TrapWatch {
+        Ref<TrapActivator> activator;
+        bool usable = false;
+        std::vector<TrapReach> ready;
+        std::vector<TrapReach> firing;
+    };
     // A trap button goes before every enemy but one about to strike, which is judged apart.
     static constexpr int kTrapButtonPriority = -1;
     // An awake enemy as seen at the looks: where it was and how fast it was going.
@@ -112,8 +121,12 @@ private:
     void WatchEnemies();
     bool EnemyAboutToStrike() const;
     float DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>& hostages) const;
-    std::optional<Target> PickTrapButton(const Camera& camera) const;
-    std::optional<float> SecondsToTrapKill(const TrapActivator& activator, float slack = 0) const;
+    void WatchTraps(const Camera& camera);
+    const TrapWatch* WatchOf(const TrapActivator& activator) const;
+    std::optional<Target> PickTrapButton() const;
+    std::optional<float> SecondsToTrapKill(const TrapWatch& watch, float slack = 0) const;
+    bool HeadingIntoTrap(const Enemy& enemy) const;
+    bool InFiringTrap(const Enemy& enemy) const;
     bool TrapButtonInView(const Camera& camera, const TrapActivator& activator) const;
     std::optional<glm::vec3> TargetCentre(const GameObject& object) const;
     glm::vec3 OpenSpot(const BlobPrison& prison, const Bounds& bounds) const;
@@ -136,6 +149,7 @@ private:
     double lastPressedAt_ = -100;
     Target target_;
     std::vector<Sighting> sightings_;
+    std::vector<TrapWatch> traps_;
     bool quitting_ = false;
 
     double runStartGame_ = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "autoplay/AutoPlayer.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
@@ -24,16 +26,22 @@ namespace {
 
 // How near two colliders' surfaces must come to count as touching.
 constexpr float kTouching = 0.05f;
+constexpr int kProjections = 16;
 
+// Alternate projections between two convex shapes close in on where they are nearest.
 bool Touches(const Collider& a, const Collider& b) {
-    const glm::vec3 onA = a.ClosestPoint(b.transform()->position());
-    const glm::vec3 onB = b.ClosestPoint(onA);
-    return glm::distance(a.ClosestPoint(onB), onB) <= kTouching;
+    glm::vec3 onB = b.transform()->position();
+    glm::vec3 onA = a.ClosestPoint(onB);
+    for (int i = 0; i < kProjections && glm::distance(onA, onB) > kTouching; ++i) {
+        onB = b.ClosestPoint(onA);
+        onA = a.ClosestPoint(onB);
+    }
+    return glm::distance(onA, onB) <= kTouching;
 }
 
-// A kill by a trap: the enemy's death comes while its body touches a live kill volume (a
-// TrapTrigger whose collider is switched on). The route hears of every death as it happens,
-// from inside the step that caused it.
+// A kill by a trap: the enemy's death comes while its body (its capsule or one of its part
+// spheres) touches a live kill volume (a TrapTrigger whose collider is switched on). The route
+// hears of every death as it happens, from inside the step that caused it.
 class TrapKills {
 public:
     TrapKills() : route_(WaypointsManager::instance) {
@@ -50,11 +58,13 @@ public:
 
 private:
     void Count(const Enemy* enemy) {
-        const Collider* body = enemy ? enemy->enemyCollider.get() : nullptr;
-        if (!body) return;
+        if (!enemy) return;
+        const auto body = enemy->gameObject()->GetComponentsInChildren<Collider>();
         for (TrapTrigger* volume : FindObjectsOfType<TrapTrigger>())
             for (Collider* live : volume->gameObject()->GetComponents<Collider>())
-                if (live->enabled() && Touches(*live, *body)) {
+                if (live->enabled() && std::ranges::any_of(body, [&](const Collider* part) {
+                        return Touches(*live, *part);
+                    })) {
                     ++count;
                     return;
                 }
@@ -64,14 +74,12 @@ private:
     SubscriptionToken token_ = 0;
 };
 
-TEST(AutoPlayTraps, TheBuiltInPlayerWinsATrapStageWithATrapKill) {
+TEST(AutoPlayTraps, TheBuiltInPlayerWinsTrapStagesOfTwoLeaguesWithTrapKills) {
     struct Case {
         int stageCounter;
         const char* stage;  // the pack and stage the counter chooses
     };
-    // A second league's stage belongs here too (League 3/Stage 14, Desert/Stage 10): the player
-    // fires their traps, but no enemy dies in them yet.
-    const Case cases[] = {{2, "Classic/Stage 3"}};
+    const Case cases[] = {{2, "Classic/Stage 3"}, {20, "Desert/Stage 10"}};
     Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     for (const Case& c : cases) {
         TestWorld world{{.systems = true}};
