@@ -1,7 +1,8 @@
 // The built-in player on every stage of every pack, once each, headless: a table of the stage,
 // the result, whether the fighter was struck and revived, the game seconds from Play to the
-// finish or fail screen, the enemies beaten and how close the nearest enemy came to the fighter
-// (a stage where nobody gets near is a walk-over). Goal: every stage won, none a walk-over.
+// finish or fail screen, the enemies beaten, the traps its button sweeps fired and how close the
+// nearest enemy came to the fighter (a stage where nobody gets near is a walk-over). Goal: every
+// stage won, none a walk-over.
 //
 // Each stage is played in a fresh engine with its progress preset so that the game itself
 // chooses it (StageChoice.h); a row says so when the game loaded another stage.
@@ -25,6 +26,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
 #include "platform/util/Log.h"
+#include "traps/TrapsManager.h"
 
 namespace br {
 namespace {
@@ -41,6 +43,7 @@ struct Row {
     bool revived = false;
     double seconds = 0;
     int kills = 0;
+    int trapsFired = 0;  // trap motions started (each trap of a press counts)
     float closest = std::numeric_limits<float>::infinity();
 };
 
@@ -69,12 +72,16 @@ Row Play(const StageChoice& choice) {
     row.stage = choice.label;
     if (!bench::LoadedAsChosen(choice)) return {.stage = row.stage, .result = "another stage"};
 
+    Ref<TrapsManager> hub(TrapsManager::instance);
+    const SubscriptionToken fired =
+        hub ? hub->onActivateTrap.Subscribe([&row](Trap*) { ++row.trapsFired; }) : 0;
     AutoPlayer& player =
         AutoPlayer::Install(engine, {.stuckSeconds = float(kPatience), .printLevels = false});
     while (player.levelsEnded == 0 && !player.stuck) {
         engine.Step();
         if (user->gameIsRunning) row.closest = std::min(row.closest, NearestEnemy(*user));
     }
+    if (hub) hub->onActivateTrap.Unsubscribe(fired);
     row.result = player.stuck ? "stuck" : player.wins ? "win" : "lose";
     row.revived = player.lastRevived;
     row.seconds = player.lastSeconds;
@@ -88,25 +95,26 @@ void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
     const std::vector<StageChoice> choices = bench::EveryStage();
     if (choices.empty()) return state.SkipWithError("the stage catalogue did not load");
 
-    int wins = 0, losses = 0, revived = 0, walkOvers = 0;
+    int wins = 0, losses = 0, revived = 0, walkOvers = 0, trapsFired = 0;
     double gameSeconds = 0;
     for (auto _ : state) {
-        fmt::print("\n{:<20} {:<6} {:<7} {:>7} {:>6} {:>9}\n", "stage", "result", "revived",
-                   "game s", "kills", "closest m");
+        fmt::print("\n{:<20} {:<6} {:<7} {:>7} {:>6} {:>6} {:>9}\n", "stage", "result", "revived",
+                   "game s", "kills", "traps", "closest m");
         for (const StageChoice& choice : choices) {
             const Row row = Play(choice);
             // Enemies start some ten metres off and strike from two: a stage where none came
             // half way never threatened the fighter.
             const bool walkOver = row.result == "win" && row.closest > kWalkOverMetres;
-            fmt::print("{:<20} {:<6} {:<7} {:>7.1f} {:>6} {:>9.1f}{}\n", row.stage, row.result,
-                       row.revived ? "yes" : "", row.seconds, row.kills, row.closest,
-                       walkOver ? "  walk-over" : "");
+            fmt::print("{:<20} {:<6} {:<7} {:>7.1f} {:>6} {:>6} {:>9.1f}{}\n", row.stage,
+                       row.result, row.revived ? "yes" : "", row.seconds, row.kills, row.trapsFired,
+                       row.closest, walkOver ? "  walk-over" : "");
             std::fflush(stdout);
             wins += row.result == "win";
             losses += row.result != "win";
             revived += row.revived;
             walkOvers += walkOver;
             gameSeconds += row.seconds;
+            trapsFired += row.trapsFired;
         }
     }
     Reachability::SetOverride(std::nullopt);
@@ -116,6 +124,7 @@ void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
     state.counters["revived"] = revived;
     state.counters["walk_overs"] = walkOvers;
     state.counters["game_s"] = gameSeconds;
+    state.counters["traps_fired"] = trapsFired;
     state.SetLabel("goal: every stage won, none a walk-over");
 }
 BENCHMARK(BM_BuiltInPlayerOnEveryStage)->Unit(benchmark::kSecond)->Iterations(1);

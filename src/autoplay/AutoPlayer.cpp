@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "combat/Fighter.h"
 #include "combat/Laser.h"
 #include "combat/WeaponHandler.h"
+#include "core/Settings.h"
 #include "core/User.h"
 #include "enemies/AI.h"
 #include "enemies/BlobPrison.h"
@@ -26,6 +28,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Find.h"
@@ -37,6 +41,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "traps/Trap.h"
+#include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -61,6 +67,25 @@ constexpr float kEnemyRange = 45;
 constexpr uint64_t kLookFrames = 6;
 // How near a waiting enemy must be before the player starts on it.
 constexpr float kWarmUpRange = 20;
+// An enemy this near whoever it hunts is about to strike: it is beamed before any trap button.
+constexpr float kStrikeRange = 5;
+// Judging a trap button: the game seconds it takes to bring the beam onto the button, how far
+// ahead enemies are followed in steps of this many seconds, and how far round an enemy's feet
+// and middle its body reaches into a volume.
+constexpr float kSweepSeconds = 0.6f;
+constexpr float kForesightStep = 0.1f;
+constexpr float kEnemyGirth = 0.4f;
+constexpr float kEnemyMiddle = 1;
+// A button is aimed at before its traps would be worth it by this much, so a sweep under way
+// is not given up over one enemy's wobble.
+constexpr float kKeepButtonSeconds = 1;
+// How far ahead an enemy on its way into a ready trap's reach is left to walk there.
+constexpr float kLureSeconds = 3;
+// The share of a trap's live time at either end in which its volumes are still coming round or
+// going back: an enemy only there is not worth the press.
+constexpr float kLiveMargin = 0.25f;
+// How far from a prison's middle towards its edges the player tries when its middle is covered.
+constexpr float kOpenSpotShare = 0.6f;
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -116,6 +141,46 @@ Camera* MainCamera() {
     if (UIManager::instance)
         if (Camera* camera = UIManager::instance->mainCamera.get()) return camera;
     return Camera::main();
+}
+
+bool InView(const Camera& camera, glm::vec3 world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world);
+    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(Screen::width) &&
+           s.y <= float(Screen::height);
+}
+
+bool IsAwake(const Enemy& enemy) {
+    return enemy.movementStarted && enemy.canMove && !enemy.dead;
+}
+
+// A button whose press would fire something: not pressed, and some trap under it ready.
+bool Ready(const TrapActivator& activator) {
+    if (activator.isPressed) return false;
+    return std::ranges::any_of(activator.traps,
+                               [](const Ref<Trap>& trap) { return trap && trap->isReady; });
+}
+
+// Where the beam must rest to press the button: the middle of what it can hit.
+glm::vec3 ButtonCentre(const TrapActivator& activator) {
+    std::vector<glm::vec3> corners;
+    std::vector<int> indices;
+    for (Collider* collider : activator.gameObject()->GetComponents<Collider>())
+        if (!collider->isTrigger) collider->AppendWorldTriangles(corners, indices);
+    if (corners.empty()) return activator.transform()->position();
+    Bounds box;
+    for (glm::vec3 corner : corners)
+        box.Encapsulate(corner);
+    return box.center();
+}
+
+// Whether an enemy with its feet here has its feet or its middle above them in the reach.
+bool InReach(const TrapReach& reach, glm::vec3 feet) {
+    return reach.box.Contains(feet) || reach.box.Contains(feet + glm::vec3(0, kEnemyMiddle, 0));
+}
+
+bool InAnyReach(const std::vector<TrapReach>& reaches, glm::vec3 feet) {
+    return std::ranges::any_of(reaches,
+                               [&](const TrapReach& reach) { return InReach(reach, feet); });
 }
 
 std::string StageName(const User& user) {
@@ -185,6 +250,8 @@ void AutoPlayer::TrackLevel(double now) {
         level_ = LevelRun{.user = Ref<User>(user), .loadedAt = now};
         finger_.Up();
         target_ = {};
+        sightings_.clear();
+        traps_.clear();
     }
     if (!user) return;
     if (!level_.runStarted && user->gameIsRunning) {
@@ -345,15 +412,45 @@ std::optional<glm::vec3> AutoPlayer::TargetCentre(const GameObject& object) cons
         if (enemy->dead) return std::nullopt;
         return enemy->GetTargetPosition();
     }
+    if (auto* activator = object.GetComponent<TrapActivator>()) {
+        if (!Ready(*activator)) return std::nullopt;
+        return ButtonCentre(*activator);
+    }
     if (auto* prison = object.GetComponent<BlobPrison>()) {
         if (prison->destroyed) return std::nullopt;
         if (const SkinnedMeshRenderer* mesh = prison->mesh.get()) {
             const Bounds b = mesh->bounds();
-            if (b.max.x >= b.min.x) return b.center();
+            if (!b.empty()) return OpenSpot(*prison, b);
         }
         return object.transform()->position();
     }
     return std::nullopt;
+}
+
+// A point of the prison the beam would reach: its middle, or where something in the way (a
+// trap button before it) leaves it open, as a person would aim past what covers it.
+glm::vec3 AutoPlayer::OpenSpot(const BlobPrison& prison, const Bounds& bounds) const {
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    const WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
+    const Transform* muzzle = hands ? hands->weaponBulletStart.get() : nullptr;
+    if (!muzzle) return bounds.center();
+    const glm::vec3 e = bounds.extents() * kOpenSpotShare;
+    const std::array<glm::vec3, 5> spots = {glm::vec3(0), glm::vec3(0, e.y, 0),
+                                            glm::vec3(-e.x, 0, 0), glm::vec3(e.x, 0, 0),
+                                            glm::vec3(0, -e.y, 0)};
+    for (glm::vec3 offset : spots) {
+        const glm::vec3 spot = bounds.center() + offset;
+        const glm::vec3 towards = spot - muzzle->position();
+        const float distance = glm::length(towards);
+        RaycastHit hit;
+        if (distance > 0 &&
+            Physics::SphereCast(muzzle->position(), Laser::kRadius, towards / distance, hit,
+                                Laser::kRange, Settings::GetSettings().hitMask) &&
+            hit.gameObject && hit.gameObject->GetComponentInParent<BlobPrison>() == &prison)
+            return spot;
+    }
+    return bounds.center();
 }
 
 // Where the beam passes the target: the point of the muzzle's line nearest the target's
@@ -375,17 +472,12 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
     const Fighter* fighter = user ? user->fighter.get() : nullptr;
     if (!fighter || !Level::instance) return std::nullopt;
     const glm::vec3 from = fighter->transform()->position();
-    auto inView = [&](glm::vec3 world) {
-        const glm::vec3 s = camera.WorldToScreenPoint(world);
-        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(Screen::width) &&
-               s.y <= float(Screen::height);
-    };
     std::optional<Target> best;
     float bestUrgency = 0;
     // `urgency` orders targets of one priority: the smaller, the sooner it must go.
     auto consider = [&](GameObject* object, int priority, std::optional<float> urgency = {}) {
         const auto centre = TargetCentre(*object);
-        if (!centre || !inView(*centre)) return;
+        if (!centre || !InView(camera, *centre)) return;
         const float distance = glm::distance(*centre, from);
         if (priority < 2 && distance > kEnemyRange) return;
         const float key = urgency.value_or(distance);
@@ -398,23 +490,18 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
     // Enemies on their way first, the one nearest whoever it hunts (the fighter or a
     // hostage) before the others; then the other awake ones; then the prisons.
     const auto hostages = FindObjectsOfType<Hostage>();
-    auto distanceToPrey = [&](const Enemy& enemy) {
-        const glm::vec3 at = enemy.transform()->position();
-        float nearest = glm::distance(at, from);
-        if (enemy.aiScript && enemy.aiScript->findHostage)
-            for (const Hostage* hostage : hostages)
-                if (!hostage->isDead)
-                    nearest =
-                        std::min(nearest, glm::distance(at, hostage->transform()->position()));
-        return nearest;
-    };
     // The enemies the level lists for the fighter to target, a bonus stage's replacements too.
     for (const Ref<ITargetable>& listed : Level::instance->allEnemies) {
         auto* enemy = dynamic_cast<Enemy*>(listed.get());
         if (!enemy || enemy->dead) continue;
         if (enemy->movementStarted) {
             // Once walking, an enemy that can no longer move is floating away: beaten.
-            if (enemy->canMove) consider(enemy->gameObject(), 0, distanceToPrey(*enemy));
+            // One walking into a trap that is firing, or into the reach of a ready button's
+            // traps, is left to the traps, unless it is about to strike.
+            const float prey = DistanceToPrey(*enemy, hostages);
+            if (enemy->canMove &&
+                (prey < kStrikeRange || (!InFiringTrap(*enemy) && !HeadingIntoTrap(*enemy))))
+                consider(enemy->gameObject(), 0, prey);
         } else if (glm::distance(enemy->transform()->position(), from) < kWarmUpRange) {
             // One still waiting for the fighter can be swollen before it sets off.
             consider(enemy->gameObject(), 1);
@@ -423,6 +510,156 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
     if (!best)
         for (BlobPrison* prison : FindObjectsOfType<BlobPrison>())
             consider(prison->gameObject(), 2);
+    return best;
+}
+
+// How far the enemy is from whoever it hunts: the fighter, or for a hostage hunter the nearest
+// hostage still alive when that is nearer.
+float AutoPlayer::DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>& hostages) const {
+    const glm::vec3 at = enemy.transform()->position();
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    float nearest = fighter ? glm::distance(at, fighter->transform()->position())
+                            : std::numeric_limits<float>::infinity();
+    if (enemy.aiScript && enemy.aiScript->findHostage)
+        for (const Hostage* hostage : hostages)
+            if (!hostage->isDead)
+                nearest = std::min(nearest, glm::distance(at, hostage->transform()->position()));
+    return nearest;
+}
+
+// Takes in where each awake enemy is, and from its last sighting how fast it goes.
+void AutoPlayer::WatchEnemies() {
+    std::vector<Sighting> seen;
+    const double now = Time::time;
+    if (Level* level = Level::instance)
+        for (const Ref<ITargetable>& listed : level->allEnemies) {
+            auto* enemy = dynamic_cast<Enemy*>(listed.get());
+            if (!enemy || !IsAwake(*enemy)) continue;
+            Sighting sighting{Ref<Enemy>(enemy), enemy->transform()->position(), now};
+            const auto before = std::ranges::find_if(
+                sightings_, [&](const Sighting& s) { return s.enemy.get() == enemy; });
+            if (before != sightings_.end()) {
+                sighting.velocity = before->velocity;
+                if (now > before->at)
+                    sighting.velocity =
+                        (sighting.position - before->position) / float(now - before->at);
+            }
+            seen.push_back(sighting);
+        }
+    sightings_ = std::move(seen);
+}
+
+bool AutoPlayer::EnemyAboutToStrike() const {
+    const auto hostages = FindObjectsOfType<Hostage>();
+    return std::ranges::any_of(sightings_, [&](const Sighting& s) {
+        const Enemy* enemy = s.enemy.get();
+        return enemy && IsAwake(*enemy) && DistanceToPrey(*enemy, hostages) < kStrikeRange;
+    });
+}
+
+// Takes in each trap button: whether it is ready and in view, and where its traps strike, the
+// ready ones (were it pressed now) and the ones firing now. Each reach is widened by an enemy's
+// girth, so a body brushing a volume counts.
+void AutoPlayer::WatchTraps(const Camera& camera) {
+    traps_.clear();
+    for (TrapActivator* activator : FindObjectsOfType<TrapActivator>()) {
+        TrapWatch watch{.activator = Ref<TrapActivator>(activator)};
+        for (const Ref<Trap>& trap : activator->traps) {
+            if (!trap) continue;
+            const bool firing = activator->isPressed && !trap->isReady;
+            if (!firing && !trap->isReady) continue;
+            auto reach = TrapReach::Of(*trap);
+            if (!reach) continue;
+            reach->box.Expand(2 * kEnemyGirth);
+            (firing ? watch.firing : watch.ready).push_back(*reach);
+        }
+        watch.usable =
+            Ready(*activator) && !watch.ready.empty() && TrapButtonInView(camera, *activator);
+        traps_.push_back(std::move(watch));
+    }
+}
+
+const AutoPlayer::TrapWatch* AutoPlayer::WatchOf(const TrapActivator& activator) const {
+    const auto it = std::ranges::find_if(
+        traps_, [&](const TrapWatch& w) { return w.activator.get() == &activator; });
+    return it != traps_.end() ? &*it : nullptr;
+}
+
+// In how many game seconds from now, were the button pressed now, the first awake enemy would
+// be inside a live volume of one of its ready traps; nothing when none would within the time the
+// volumes stay live (and the sweep onto the button takes), give or take `slack` seconds.
+std::optional<float> AutoPlayer::SecondsToTrapKill(const TrapWatch& watch, float slack) const {
+    std::optional<float> soonest;
+    for (const TrapReach& reach : watch.ready) {
+        // The middle of the motion, where a swing's blade crosses the walk, is what counts.
+        const float from = reach.delay + kLiveMargin * reach.seconds;
+        const float until = reach.delay + kSweepSeconds + (1 - kLiveMargin) * reach.seconds + slack;
+        for (const Sighting& s : sightings_) {
+            if (!s.enemy || !IsAwake(*s.enemy)) continue;
+            for (float t = from; t <= until && (!soonest || t < *soonest); t += kForesightStep)
+                if (InReach(reach, s.position + s.velocity * t)) {
+                    soonest = t;
+                    break;
+                }
+        }
+    }
+    return soonest;
+}
+
+// Whether the enemy, going as it goes, walks into the reach of a ready trap of a button in view
+// within the next few seconds: better left to the trap than swollen on the way.
+bool AutoPlayer::HeadingIntoTrap(const Enemy& enemy) const {
+    const auto seen = std::ranges::find_if(
+        sightings_, [&](const Sighting& s) { return s.enemy.get() == &enemy; });
+    if (seen == sightings_.end()) return false;
+    for (const TrapWatch& watch : traps_) {
+        if (!watch.usable) continue;
+        for (float t = 0; t <= kLureSeconds; t += kForesightStep)
+            if (InAnyReach(watch.ready, seen->position + seen->velocity * t)) return true;
+    }
+    return false;
+}
+
+// Whether the enemy stands where a trap that is firing now strikes.
+bool AutoPlayer::InFiringTrap(const Enemy& enemy) const {
+    const glm::vec3 feet = enemy.transform()->position();
+    return std::ranges::any_of(traps_,
+                               [&](const TrapWatch& w) { return InAnyReach(w.firing, feet); });
+}
+
+// The button shows on the screen, lies within the beam's range, and a beam aimed at it would
+// meet it first.
+bool AutoPlayer::TrapButtonInView(const Camera& camera, const TrapActivator& activator) const {
+    const glm::vec3 centre = ButtonCentre(activator);
+    if (!InView(camera, centre)) return false;
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    const WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
+    const Transform* muzzle = hands ? hands->weaponBulletStart.get() : nullptr;
+    if (!muzzle) return false;
+    const glm::vec3 from = muzzle->position();
+    const glm::vec3 towards = centre - from;
+    const float distance = glm::length(towards);
+    if (distance <= 0 || distance > Laser::kRange) return false;
+    RaycastHit hit;
+    if (!Physics::SphereCast(from, Laser::kRadius, towards / distance, hit, Laser::kRange,
+                             Settings::GetSettings().hitMask))
+        return false;
+    return hit.gameObject && hit.gameObject->GetComponentInParent<TrapActivator>() == &activator;
+}
+
+// The usable button whose traps would catch an awake enemy soonest.
+std::optional<AutoPlayer::Target> AutoPlayer::PickTrapButton() const {
+    std::optional<Target> best;
+    float bestSeconds = 0;
+    for (const TrapWatch& watch : traps_) {
+        if (!watch.usable || !watch.activator) continue;
+        const auto seconds = SecondsToTrapKill(watch);
+        if (!seconds || (best && *seconds >= bestSeconds)) continue;
+        best = Target{Ref<GameObject>(watch.activator->gameObject()), kTrapButtonPriority};
+        bestSeconds = *seconds;
+    }
     return best;
 }
 
@@ -442,6 +679,30 @@ glm::vec2 AutoPlayer::PressPoint() const {
     return spots[0] * size;
 }
 
+// At each look: an enemy about to strike first; else a trap button whose traps would catch an
+// awake enemy; else an enemy kept while it lasts, unless one coming for the fighter shows up.
+void AutoPlayer::ChooseTarget(const Camera& camera) {
+    WatchEnemies();
+    WatchTraps(camera);
+    const bool danger = EnemyAboutToStrike();
+    if (target_.object && target_.priority == kTrapButtonPriority) {
+        const auto* activator = target_.object->GetComponent<TrapActivator>();
+        const TrapWatch* watch = activator ? WatchOf(*activator) : nullptr;
+        if (danger || !watch || !watch->usable || !SecondsToTrapKill(*watch, kKeepButtonSeconds))
+            target_ = {};
+    }
+    if (!danger && !(target_.object && target_.priority == kTrapButtonPriority))
+        if (auto button = PickTrapButton()) target_ = *button;
+    const std::optional<glm::vec3> centre =
+        target_.object ? TargetCentre(*target_.object) : std::nullopt;
+    if (!centre || target_.priority > 0) {
+        if (auto picked = PickTarget(camera))
+            target_ = *picked;
+        else
+            target_ = {};
+    }
+}
+
 void AutoPlayer::Aim(double) {
     const User* user = User::instance;
     Camera* camera = MainCamera();
@@ -452,16 +713,9 @@ void AutoPlayer::Aim(double) {
         target_ = {};
         return;
     }
-    // Keep a target while it lasts, unless one coming for the fighter shows up.
-    std::optional<glm::vec3> centre;
-    if (target_.object) centre = TargetCentre(*target_.object);
-    if (looking_ && (!centre || target_.priority > 0)) {
-        if (auto picked = PickTarget(*camera))
-            target_ = *picked;
-        else
-            target_ = {};
-        centre = target_.object ? TargetCentre(*target_.object) : std::nullopt;
-    }
+    if (looking_) ChooseTarget(*camera);
+    const std::optional<glm::vec3> centre =
+        target_.object ? TargetCentre(*target_.object) : std::nullopt;
     const auto aim = centre ? AimPoint(*centre) : std::nullopt;
     if (!centre || !aim) {
         finger_.Up();

@@ -5,6 +5,11 @@
 // beam there, and presses the buttons of the screens after a short, human pause. It never calls
 // into the game to make anything happen.
 //
+// Trap buttons: when awake enemies are about to walk into where a ready button's traps strike
+// (TrapReach), it sweeps the beam onto that button, if the button is in view and nothing stands
+// between; an enemy about to strike still comes first. It tells where the enemies are going
+// from what it saw of them at its last looks.
+//
 // It lives on an object of its own that survives every reload of the game scene, prints one
 // line per level when the level's finish or fail screen shows, and a summary at the end:
 //
@@ -17,18 +22,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "autoplay/Finger.h"
+#include "autoplay/TrapReach.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "platform/render/Bounds.h"
 
 namespace br {
 
+class BlobPrison;
 class Camera;
+class Enemy;
 class Engine;
 class GameObject;
+class Hostage;
+class TrapActivator;
 class User;
 
 class AutoPlayer final : public Component {
@@ -80,6 +92,23 @@ private:
         Ref<GameObject> object;
         int priority = 0;  // lower goes first
     };
+    // A trap button as seen at the last look: whether the player may sweep it (ready, in view,
+    // nothing between) and where its traps strike, those ready and those firing now.
+    struct TrapWatch {
+        Ref<TrapActivator> activator;
+        bool usable = false;
+        std::vector<TrapReach> ready;
+        std::vector<TrapReach> firing;
+    };
+    // A trap button goes before every enemy but one about to strike, which is judged apart.
+    static constexpr int kTrapButtonPriority = -1;
+    // An awake enemy as seen at the looks: where it was and how fast it was going.
+    struct Sighting {
+        Ref<Enemy> enemy;
+        glm::vec3 position{0};
+        double at = 0;  // game clock (scaled: the enemies slow down with the game)
+        glm::vec3 velocity{0};
+    };
 
     void TrackLevel(double now);
     void ReportLevel(bool won, double now);
@@ -87,8 +116,20 @@ private:
     GameObject* ChooseButton();
     void PressButton(GameObject* button, double now);
     void Aim(double now);
+    void ChooseTarget(const Camera& camera);
     std::optional<Target> PickTarget(const Camera& camera);
+    void WatchEnemies();
+    bool EnemyAboutToStrike() const;
+    float DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>& hostages) const;
+    void WatchTraps(const Camera& camera);
+    const TrapWatch* WatchOf(const TrapActivator& activator) const;
+    std::optional<Target> PickTrapButton() const;
+    std::optional<float> SecondsToTrapKill(const TrapWatch& watch, float slack = 0) const;
+    bool HeadingIntoTrap(const Enemy& enemy) const;
+    bool InFiringTrap(const Enemy& enemy) const;
+    bool TrapButtonInView(const Camera& camera, const TrapActivator& activator) const;
     std::optional<glm::vec3> TargetCentre(const GameObject& object) const;
+    glm::vec3 OpenSpot(const BlobPrison& prison, const Bounds& bounds) const;
     std::optional<glm::vec3> AimPoint(glm::vec3 target) const;
     glm::vec2 PressPoint() const;
     std::string ShowingScreens() const;
@@ -107,6 +148,8 @@ private:
     Ref<GameObject> lastPressed_;
     double lastPressedAt_ = -100;
     Target target_;
+    std::vector<Sighting> sightings_;
+    std::vector<TrapWatch> traps_;
     bool quitting_ = false;
 
     double runStartGame_ = 0;
