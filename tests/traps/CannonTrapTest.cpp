@@ -104,9 +104,11 @@ struct TemplateCase {
     bool loads;
 };
 
-TEST(CannonTrapContent, ACannonWhoseBallHasNoBodyIsRefusedAtLoad) {
+TEST(CannonTrapContent, ABallWithNoBodyOrAnExplosiveCannonsBallWithNoChargeIsRefusedAtLoad) {
     const TemplateCase cases[] = {{"Cannon.json", true},
-                                  {"Cannon With A Bodiless Ball.json", false}};
+                                  {"Cannon With A Bodiless Ball.json", false},
+                                  {"Explosive Cannon.json", true},
+                                  {"Explosive Cannon With A Plain Ball.json", false}};
     TestWorld world{{.assets = TestWorld::Fixture("traps"), .boot = false}};
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.file);
