@@ -14,9 +14,11 @@
 #include "level/Level.h"
 #include "level/WaypointsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/object/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
 #include "ui/UIManager.h"
@@ -129,6 +131,30 @@ TEST_F(ExplosionTest, EachBarrelFadesInOnItsOwnCopyOfTheMaterial) {
     world.StepSeconds(ExplosionItem::kFadeInSeconds);
     EXPECT_EQ(second->GetComponent<MeshRenderer>()->materials[0]->GetFloat("_Amount"), 0)
         << "whole after its 2 s";
+}
+
+TEST_F(ExplosionTest, ABarrelSitsHeavyAndSnapsToTheFloorWithinReachBelow) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->SetLayer(Layers::NameToLayer("Floor"));
+    floor->transform()->SetPosition(kSite + glm::vec3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->size = {6, 1, 6};
+    const float heights[] = {3, 12};  // within the 10 m search, and beyond it
+    for (float height : heights) {
+        SCOPED_TRACE(height);
+        ExplosionItem* barrel = Barrel(kSite + glm::vec3(0, height, 0));
+        world.Step();
+        barrel->GetFloorPosition();
+        EXPECT_FLOAT_EQ(barrel->transform()->position().y, height <= 10 ? 0 : height);
+        Destroy(barrel->gameObject());
+    }
+
+    ExplosionItem* loose = Barrel(kSite + glm::vec3(20, 5, 0));
+    loose->GetComponent<Rigidbody>()->isKinematic = false;
+    world.Step();
+    const float before = loose->GetComponent<Rigidbody>()->velocity().y;
+    world.StepSeconds(0.2);
+    const float gained = before - loose->GetComponent<Rigidbody>()->velocity().y;
+    EXPECT_NEAR(gained, ExplosionItem::kExtraWeight * 0.2f, 2) << "pressed down every step";
 }
 
 struct ChargeCase {
