@@ -51,8 +51,6 @@ public:
     void DissolveSpawn();
     void GetFloorPosition();
 
-    bool exploded() const { return exploded_; }
-
 private:
     void KillEnemies(glm::vec3 at);
     void BreakObjects(glm::vec3 at);
