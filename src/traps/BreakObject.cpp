@@ -7,10 +7,12 @@
 #include "core/AudioHandler.h"
 #include "core/User.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Register.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
+#include "platform/util/Log.h"
 #include "platform/util/Random.h"
 
 namespace br {
@@ -29,6 +31,18 @@ namespace {
 constexpr float kPiecesUpwardsModifier = 0.5f;
 constexpr float kShrinkTick = 0.01f;  // real seconds between shrink steps
 }  // namespace
+
+void BreakObject::Awake() {
+    // Pieces never block a shot: they go on a layer the beam's mask leaves out.
+    const int debris = Layers::NameToLayer("Debris");
+    if (debris < 0) {
+        Log::Line("{}: BreakObject: no layer is named \"Debris\"; pieces keep their layers",
+                  gameObject()->name);
+        return;
+    }
+    for (const Ref<Rigidbody>& piece : breakParts)
+        if (piece) piece->gameObject()->SetLayer(debris);
+}
 
 void BreakObject::TakeHit(Transform*, Laser*, glm::vec3, Collider*, float) {
     if (!isBreak) Break();

@@ -4,7 +4,7 @@
 // once; a fan's volume and an explosion break it whenever they reach it, broken or not.
 //
 // The intact model carries its colliders, so a broken pane no longer stops the beam; its pieces
-// lie on the "Debris" layer, which the beam does not hit.
+// are put on the "Debris" layer when it wakes, which the beam does not hit.
 
 #include <string>
 #include <vector>
@@ -35,6 +35,7 @@ public:
     bool isBreak = false;
     Event<> onBreak;  // each break, including a fan's or a blast's on broken glass
 
+    void Awake() override;
     void TakeHit(Transform* targetHit, Laser* laser, glm::vec3 pointHit, Collider* collider,
                  float damage) override;
     void Break();

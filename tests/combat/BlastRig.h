@@ -1,8 +1,9 @@
 #pragma once
 // Barrels, charges and glass put together in code inside the game scene, beside the trap rig's
 // site: a barrel on a body that blows up what is on the enemies', glass and default layers; a
-// pane whose collider sits on its model on the "Glass" layer, with its pieces on "Debris"
-// under an inactive broken version; loose bodies that only move when pushed.
+// pane whose collider sits on its model on the "Glass" layer, with its pieces (left on the
+// default layer, for the pane to move) under an inactive broken version; loose bodies that only
+// move when pushed.
 
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ public:
     // A pane 2 m wide facing z, its pieces side by side under the broken version.
     static BreakObject* Pane(glm::vec3 at, std::vector<std::string> sounds = {}) {
         GameObject* root = GameObject::Create("Pane");
+        root->SetActive(false);  // wakes once its fields are set, as a loaded pane does
         root->transform()->SetPosition(at);
         GameObject* model = GameObject::Create("Model", root->transform());
         model->SetLayer(kGlassLayer);
@@ -73,13 +75,13 @@ public:
         pane->breakSoundClips = std::move(sounds);
         for (int i = 0; i < kPieces; ++i) {
             GameObject* piece = GameObject::Create("Piece", broken->transform());
-            piece->SetLayer(kDebrisLayer);
             piece->transform()->SetLocalPosition({-0.75f + 0.5f * float(i), 1, 0});
             piece->AddComponent<BoxCollider>()->size = {0.5f, 2, 0.1f};
             auto* body = piece->AddComponent<Rigidbody>();
             body->useGravity = false;
             pane->breakParts.emplace_back(body);
         }
+        root->SetActive(true);
         return pane;
     }
 

@@ -52,6 +52,7 @@ TEST_F(BreakObjectTest, TheBeamBreaksAPaneOnceAndThenPassesWhereItStood) {
     EXPECT_TRUE(pane->breakObject->activeSelf());
     EXPECT_EQ(BeamMeets(*pane), nullptr) << "neither the broken pane nor its pieces stop it";
     for (const Ref<Rigidbody>& piece : pane->breakParts) {
+        EXPECT_EQ(piece->gameObject()->layer(), kDebrisLayer);
         EXPECT_EQ(piece->transform()->parent(), nullptr) << "the pieces are loose";
         EXPECT_GT(glm::length(piece->velocity()) + glm::length(piece->angularVelocity()), 0);
     }
