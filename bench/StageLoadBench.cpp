@@ -1,8 +1,10 @@
 // Loading a stage: the template read from its file and instantiated in the game scene, then
 // the two frames that wake and start it (its route, its first waves, its level). One case per
 // pack of the catalogue; each run loads every stage of the pack from disk (the asset cache is
-// emptied first) and reports the slowest stage as "max_ms" and its place in the pack as
-// "slowest". Budget: 30 ms for the slowest stage.
+// emptied first) and reports the slowest stage as "max_ms", its place in the pack as
+// "slowest" and the mean of every load as "mean_ms". A last case loads the stages that hold
+// traps, from every pack, since their buttons, traps, volumes and kinematic bodies come with
+// them. Budget: 30 ms for the slowest stage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
 #include "stagecheck/StageCheck.h"
+#include "traps/TrapActivator.h"
 
 namespace br {
 namespace {
@@ -33,17 +36,34 @@ std::vector<Pack> Packs() {
     return packs;
 }
 
+constexpr size_t kTrapStages = ~size_t(0);
+
+// Every stage of the catalogue with a trap button in it, in pack order.
+Pack TrapStages() {
+    Pack traps{"Trap stages", {}};
+    for (Pack& pack : Packs())
+        for (auto& stage : pack.stages) {
+            auto prefab = stagecheck::LoadStage(stage);
+            if (prefab && prefab.value()->root() &&
+                !prefab.value()->root()->GetComponentsInChildren<TrapActivator>(true).empty())
+                traps.stages.push_back(std::move(stage));
+        }
+    return traps;
+}
+
 void StageLoad(benchmark::State& state, size_t packIndex) {
     auto engine = stagecheck::StartEngine({});
     if (!engine) return state.SkipWithError(engine.error().c_str());
     const auto packs = Packs();
-    if (packIndex >= packs.size()) return state.SkipWithError("no such pack");
-    const Pack& pack = packs[packIndex];
+    if (packIndex != kTrapStages && packIndex >= packs.size())
+        return state.SkipWithError("no such pack");
+    const Pack pack = packIndex == kTrapStages ? TrapStages() : packs[packIndex];
+    if (pack.stages.empty()) return state.SkipWithError("no stage of the catalogue holds a trap");
     stagecheck::StageChecker checker(*engine.value());
     if (auto ready = checker.Prepare(); !ready) return state.SkipWithError(ready.error().c_str());
 
-    double slowest = 0;
-    size_t slowestAt = 0;
+    double slowest = 0, total = 0;
+    size_t slowestAt = 0, loads = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < pack.stages.size(); ++i) {
             Assets::Get().UnloadUnused();
@@ -56,9 +76,11 @@ void StageLoad(benchmark::State& state, size_t packIndex) {
                     .count();
             if (!made) return state.SkipWithError(made.error().c_str());
             if (ms > slowest) slowest = ms, slowestAt = i + 1;
+            total += ms, ++loads;
         }
     }
     state.counters["max_ms"] = slowest;
+    state.counters["mean_ms"] = loads ? total / double(loads) : 0;
     state.counters["slowest"] = double(slowestAt);
     state.counters["stages"] = double(pack.stages.size());
     state.SetLabel(pack.name + ", budget 30 ms for the slowest stage");
@@ -69,6 +91,7 @@ BENCHMARK_CAPTURE(StageLoad, Pack0, 0)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK_CAPTURE(StageLoad, Pack1, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(StageLoad, Pack2, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(StageLoad, Pack3, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(StageLoad, Traps, kTrapStages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace br

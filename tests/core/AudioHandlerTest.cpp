@@ -56,7 +56,8 @@ int VoicesPlaying(const AudioSource* source, const std::string& clip) {
 // Every effect key of the game's own table (the knife throws are numbered 1 and 2).
 const char kEffects[] =
     "run giftJump finish jump shot explosion hit_enemy_1 fan_start spike_end click_button "
-    "hostage_save hostage_save_girl knife_throw_1 knife_throw_2 UI_Boosters_show UI_Boosters_win "
+    "hostage_save hostage_save_girl knife_throw_1 knife_throw_2 glass_break_1 glass_break_2 "
+    "glass_break_3 UI_Boosters_show UI_Boosters_win "
     "UI_shop_select_slot UI_shop_category UI_count_money UI_skin_progress UI_win "
     "UI_exposed_gift_get UI_Exposed_gift_open giftOpen";
 

@@ -36,6 +36,15 @@ TEST(StageChecker, RefusesEachFaultNamingTheStageAndTheObject) {
          {"UnreachableEnemy: enemy \"Waypoints/Waypoint Enemy 1/Spawn Point/Module/Enemy 1\" "
           "cannot reach the fighter"}},
         {"NoFinish", {"NoFinish: the route has no finish"}},
+        {"TrapsPlayable", {}},
+        {"UnreachableButton",
+         {"UnreachableButton: button \"Traps/Button\" cannot be hit from \"Waypoints/Waypoint "
+          "2\": \"Decor/Wall\" is in the way"}},
+        {"TrapMissesTheWave",
+         {"TrapMissesTheWave: trap \"Traps/Button Traps/Hammer\" sweeps no enemy's path of the "
+          "fight at \"Waypoints/Waypoint Enemy 1\""}},
+        {"VolumeWithoutTrap",
+         {"VolumeWithoutTrap: volume \"Traps/Loose Volume\" has no trap above it"}},
     };
     TestWorld world{{.systems = true}};
     StageChecker checker(world.engine());
@@ -66,6 +75,11 @@ TEST(StageChecker, ExitStatusTellsPassFailAndBadInput) {
          "",
          "project.json: /: a stage template"},
         {{TestWorld::Fixture("stages/broken/EmptyPack.json").string()}, 2, "", "EmptyPack.json"},
+        // A stage that cannot be read is not counted as passing.
+        {{Stage("Playable"), TestWorld::Fixture("stages/broken/EmptyPack.json").string()},
+         2,
+         "",
+         "1 of 2 stages pass"},
         {{Stage("Playable")}, 0, "", "1 of 1 stages pass"},
         {{Stage("Playable"), Stage("NoFinish")},
          1,

@@ -35,12 +35,17 @@ float SphereRadius(float y, float centre, float r) {
     const float d = r * r - (y - centre) * (y - centre);
     return d > 0 ? std::sqrt(d) : 0;
 }
-float BodyRadius(float y) {
+
+}  // namespace
+
+float BlobBodyRadius(float y) {
     const float a = SphereRadius(y, kBellyY, kBellyR), b = SphereRadius(y, kHeadY, kHeadR);
     constexpr float k = 40;
     const float hi = std::max(a, b);
     return hi + std::log(std::exp(k * (a - hi)) + std::exp(k * (b - hi))) / k - std::log(2.0f) / k;
 }
+
+namespace {
 constexpr float kBottom = kBellyY - kBellyR, kTop = kHeadY + kHeadR;
 
 float Gauss(float d, float width) {
@@ -119,7 +124,7 @@ OutFile BuildBlob(const Look& look) {
     Geometry body = Revolve(
         [](float t) {
             const float y = (kBottom + kTop) / 2 - (kTop - kBottom) / 2 * std::cos(t * 3.14159265f);
-            return glm::vec2(t <= 0 || t >= 1 ? 0 : BodyRadius(y), y);
+            return glm::vec2(t <= 0 || t >= 1 ? 0 : BlobBodyRadius(y), y);
         },
         kDepth, 56, 48);
     body.Transform(glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(w, 1, w));
@@ -191,7 +196,7 @@ OutFile BuildBlob(const Look& look) {
 
     // ---- the face, riding on the head ----
     const auto front = [&](float x, float y) {
-        const float r = BodyRadius(y) * w;
+        const float r = BlobBodyRadius(y) * w;
         return kDepth * w * std::sqrt(std::max(r * r - x * x, 0.0f));
     };
     const int white = g.AddMaterial({"Eye", Hex(0xFFFFFF), 0.2f});

@@ -217,6 +217,34 @@ Signal KnifeThrow(int variant) {
     return Finish(s, 0.5, 0.05);
 }
 
+// Glass giving way: a bright crack, then shards ringing as they fall, each a short, high bell
+// tone with no shared scale (glass is not tuned). The variants differ in pitch, length and
+// how the shards are scattered, so bursting a row of panes never repeats one sound.
+Signal GlassBreak(int variant) {
+    const double length = 0.55 + 0.1 * variant;
+    const double lift = 1 + 0.08 * (variant - 2);
+    Signal s = Noise(0.09, Pluck(0.0005, 0.025), 140 + uint32_t(variant));
+    Filter(s, Pass::High, Constant(2600 * lift), 0.9);
+    Mix(s, Thump(240 * lift, 120, 0.08, 0.02), 0, 0.35);
+    uint32_t x = 1000u + 17u * uint32_t(variant);
+    const auto next = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return double(x >> 8) / double(1u << 24);
+    };
+    const int shards = 9 + 2 * variant;
+    for (int i = 0; i < shards; ++i) {
+        const double at = 0.02 + length * 0.8 * std::pow(double(i) / shards, 1.4) + 0.02 * next();
+        const double hz = (2400 + 3600 * next()) * lift;
+        Signal shard = Fm(0.16, Constant(hz), 1.41 + 0.3 * next(), Pluck(0.0005, 0.03),
+                          Pluck(0.0005, 0.035 + 0.03 * next()));
+        Mix(s, shard, at, 0.5 * (1 - 0.6 * double(i) / shards));
+    }
+    Signal tinkle = Noise(length, Pluck(0.01, length * 0.3), 150 + uint32_t(variant));
+    Filter(tinkle, Pass::Band, Constant(6000 * lift), 2.5);
+    Mix(s, tinkle, 0.03, 0.25);
+    return Finish(s, 0.7, 0.08);
+}
+
 Signal BoostersShow() {
     Signal s = Whoosh(0.4, 400, 3500, 2800, 61);
     Mix(s, Arpeggio({76, 79, 83, 88}, 0.06, 0.35, 0.1), 0.08, 0.9);
@@ -330,6 +358,8 @@ std::vector<Sound> Effects() {
     };
     for (int variant = 1; variant <= 3; ++variant)
         all.push_back({"knife_throw_" + std::to_string(variant), KnifeThrow(variant)});
+    for (int variant = 1; variant <= 3; ++variant)
+        all.push_back({"glass_break_" + std::to_string(variant), GlassBreak(variant)});
     return all;
 }
 

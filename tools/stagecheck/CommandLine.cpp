@@ -148,8 +148,10 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         for (const StageEntry& stage : stages) {
             auto lines = checker.Check(stage);
             if (!lines) {
+                // A stage that cannot be read does not pass either.
                 err << lines.error() << "\n";
                 status = 2;
+                ++failing;
                 continue;
             }
             for (const std::string& line : lines.value())

@@ -3,13 +3,15 @@
 //
 // Sections:
 //   Mesh      the questions asked of the navigation mesh
-//   Names     paths of objects below the stage root
 //   Route     waypoints on the mesh, the walk and the jumps
-//   Enemies   what each enemy goes for, and whether it gets there
+//   Enemies   what each enemy goes for, whether it gets there, and the walk of each fight
 //   Finish    the finish platform and the helicopter
-//   Checker   instantiating, building the mesh, stepping frames
+//   Checker   instantiating, building the mesh, stepping frames, then the trap rules
 
 #include "StageCheck.h"
+
+#include "Fight.h"
+#include "TrapRules.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +21,8 @@
 #include <limits>
 #include <optional>
 
+#include "combat/Fighter.h"
+#include "combat/WeaponHandler.h"
 #include "core/User.h"
 #include "enemies/AI.h"
 #include "enemies/Enemy.h"
@@ -34,6 +38,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/util/Log.h"
@@ -75,13 +80,38 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 
 // True when a walker from `from` gets to `to`, or within `stop` of it (an enemy strikes from
 // its stop distance, so a path that ends that close is as good as one that arrives).
-bool Walks(glm::vec3 from, glm::vec3 to, float stop = 0) {
+bool Walks(glm::vec3 from, glm::vec3 to, float stop = 0, NavMeshPath* walked = nullptr) {
     NavMeshPath path;
     if (!NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path) || path.corners.empty())
         return false;
-    if (path.status == br::NavMeshPathStatus::PathComplete) return true;
-    return path.status == br::NavMeshPathStatus::PathPartial && stop > 0 &&
-           Flat(path.corners.back(), to) <= stop;
+    const bool arrives = path.status == br::NavMeshPathStatus::PathComplete ||
+                         (path.status == br::NavMeshPathStatus::PathPartial && stop > 0 &&
+                          Flat(path.corners.back(), to) <= stop);
+    if (arrives && walked) *walked = std::move(path);
+    return arrives;
+}
+
+// The corners of a walk up to where the walker halts: the first point of it within `stop` of
+// the target (flat), as an enemy stops there to strike.
+std::vector<glm::vec3> UntilStop(const std::vector<glm::vec3>& corners, glm::vec3 to, float stop) {
+    if (corners.empty()) return {};
+    std::vector<glm::vec3> walked{corners.front()};
+    if (stop > 0 && Flat(corners.front(), to) <= stop) return walked;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const glm::vec3 from = walked.back(), corner = corners[i];
+        if (stop > 0 && Flat(corner, to) <= stop) {
+            const int steps = std::max(1, int(std::ceil(glm::distance(from, corner) / 0.1f)));
+            for (int k = 1; k <= steps; ++k) {
+                const glm::vec3 p = glm::mix(from, corner, float(k) / float(steps));
+                if (Flat(p, to) <= stop) {
+                    walked.push_back(p);
+                    return walked;
+                }
+            }
+        }
+        walked.push_back(corner);
+    }
+    return walked;
 }
 
 // The fighter runs straight at the next waypoint, so the whole segment must lie over the mesh,
@@ -94,19 +124,6 @@ std::optional<glm::vec3> LeavesMesh(glm::vec3 from, glm::vec3 to) {
         if (!OnMesh(probe)) return probe;
     }
     return std::nullopt;
-}
-
-// ---- Names ----------------------------------------------------------------------------------
-
-std::string PathBelow(const Transform* root, const Transform* t) {
-    std::string path;
-    for (; t && t != root; t = t->parent())
-        path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
-    return path;
-}
-
-std::string Point(glm::vec3 p) {
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
 
 // ---- the rules of one stage -----------------------------------------------------------------
@@ -128,11 +145,21 @@ public:
             if (w) route_.push_back(w.get());
         for (br::Hostage* h : root_.gameObject()->GetComponentsInChildren<br::Hostage>())
             hostages_.push_back(h);
+        for (const Waypoint* w : route_)
+            if (w->waypointType == Waypoint::Type::Enemy)
+                fights_.push_back(
+                    {w,
+                     Stand(w)->transform(),
+                     (w->spawnPoint ? w->spawnPoint->transform() : w->transform())->position(),
+                     {}});
         CheckRoute();
         CheckWaves();
         CheckPlacedEnemies();
         CheckFinish();
     }
+
+    // Every fight of the route with the walks of its enemies, once Run has gone.
+    const std::vector<Fight>& fights() const { return fights_; }
 
 private:
     template <class... A>
@@ -214,6 +241,7 @@ private:
     struct Walker {
         std::string name;
         glm::vec3 position;
+        const br::Enemy* enemy;  // its body
         const br::AI* ai;        // the flags that pick its target; none: a chaser
         const Waypoint* home;    // the waypoint it belongs to
         glm::vec3 wanderCentre;  // where a runner runs about
@@ -227,7 +255,7 @@ private:
             return;
         }
         if (e.ai && e.ai->chaoticRun) {
-            if (!Walks(*from, e.wanderCentre, br::AI::kFighterStopDistance))
+            if (!Walk(e, *from, e.wanderCentre, br::AI::kFighterStopDistance))
                 Fail("enemy \"{}\" cannot reach the ground it runs about on", e.name);
             return;
         }
@@ -242,7 +270,7 @@ private:
             }
             if (nearest) {
                 const auto to = OnMesh(nearest->transform()->position());
-                if (!to || !Walks(*from, *to, kHostageStop))
+                if (!to || !Walk(e, *from, *to, kHostageStop))
                     Fail("enemy \"{}\" cannot reach the hostage \"{}\"", e.name,
                          Name(nearest->transform()));
             }
@@ -250,8 +278,35 @@ private:
         const Waypoint* stand = e.home ? Stand(e.home) : nullptr;
         const auto to = stand ? OnMesh(stand->transform()->position()) : std::nullopt;
         if (!to) return;  // the waypoint's own line says why
-        if (!Walks(*from, *to, br::AI::kFighterStopDistance))
+        if (!Walk(e, *from, *to, br::AI::kFighterStopDistance))
             Fail("enemy \"{}\" cannot reach the fighter", e.name);
+    }
+
+    // Whether the walker gets from `from` to `to`; a walk that does is kept with its fight,
+    // for the traps that must strike across it.
+    bool Walk(const Walker& e, glm::vec3 from, glm::vec3 to, float stop) {
+        NavMeshPath path;
+        if (!Walks(from, to, stop, &path)) return false;
+        for (Fight& fight : fights_)
+            if (fight.waypoint == e.home)
+                fight.paths.push_back(WalkOf(e, UntilStop(path.corners, to, stop)));
+        return true;
+    }
+
+    // The body a walk is made with: the enemy's capsule, or the classic enemy's size where it
+    // has none.
+    static EnemyPath WalkOf(const Walker& e, std::vector<glm::vec3> corners) {
+        EnemyPath walk{e.name, std::move(corners), 0.2f, 0.08f, 1.28f};
+        const auto* body =
+            e.enemy && e.enemy->enemyCollider
+                ? dynamic_cast<const br::CapsuleCollider*>(e.enemy->enemyCollider.get())
+                : nullptr;
+        if (body) {
+            walk.radius = body->radius;
+            walk.bottom = body->center.y - body->height * 0.5f;
+            walk.top = body->center.y + body->height * 0.5f;
+        }
+        return walk;
     }
 
     static const br::AI* AIOf(const br::Enemy& enemy) {
@@ -313,7 +368,7 @@ private:
             const auto child = std::find(children.begin(), children.end(), t);
             if (child != children.end() && size_t(child - children.begin()) < saves.size())
                 at = saves[size_t(child - children.begin())].position;
-            CheckWalker({prefix + "/" + PathBelow(&root, t), at, AIOf(*enemy), &w, spawn});
+            CheckWalker({prefix + "/" + PathBelow(&root, t), at, enemy, AIOf(*enemy), &w, spawn});
         }
     }
 
@@ -332,7 +387,7 @@ private:
             const glm::vec3 centre = home && home->spawnPoint
                                          ? home->spawnPoint->transform()->position()
                                          : t->position();
-            CheckWalker({Name(t), t->position(), AIOf(*enemy), home, centre});
+            CheckWalker({Name(t), t->position(), enemy, AIOf(*enemy), home, centre});
         }
     }
 
@@ -387,6 +442,7 @@ private:
     std::vector<const Waypoint*> route_;
     std::vector<std::optional<glm::vec3>> onMesh_;
     std::vector<const br::Hostage*> hostages_;
+    std::vector<Fight> fights_;
 };
 
 }  // namespace
@@ -404,6 +460,12 @@ br::Result<void> StageChecker::Prepare() {
     engine_.Step();
     if (!engine_.scenes().lastError().empty()) return br::Error{engine_.scenes().lastError()};
     if (!br::User::instance) return br::Error{"the game scene has no game manager"};
+    // Buttons are aimed at from the fighter's gun, as it stands in the game scene.
+    const br::Fighter* fighter = br::User::instance->fighter.get();
+    const br::WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
+    if (!hands || !hands->weaponBulletStart)
+        return br::Error{"the game scene's fighter has no gun to aim from"};
+    gunHeight_ = hands->weaponBulletStart->position().y - fighter->transform()->position().y;
     // The stage the game chose for its first level makes way for the ones under check.
     if (br::StageManager* manager = br::User::instance->stageManager.get())
         if (manager->currentStage) br::DestroyImmediate(manager->currentStage->gameObject());
@@ -462,7 +524,11 @@ br::Result<std::vector<std::string>> StageChecker::Check(const StageEntry& entry
                                            : ": the navigation mesh did not build: " + why));
         return lines;
     }
-    Rules(entry.label, stage, lines).Run();
+    Rules rules(entry.label, stage, lines);
+    rules.Run();
+    TrapRules(
+        entry.label, stage, rules.fights(), gunHeight_, [this] { engine_.Step(); }, lines)
+        .Run();
     return lines;
 }
 

@@ -10,7 +10,9 @@
 //     can walk to what it goes for: the fighter where it waits for that waypoint's waves, the
 //     nearest hostage for a hostage hunter, its spawn point for a runner;
 //   - the route ends on a finish platform, the helicopter lands on the mesh and its boarding
-//     point can be walked to from the platform's first waypoint.
+//     point can be walked to from the platform's first waypoint;
+//   - the buttons can be hit by the beam, and the traps they fire strike across the walks of
+//     the enemies of their fight (TrapRules.h).
 //
 // Each failure is one line that names the stage and the object, e.g.
 //   Classic/Stage 7: waypoint "Waypoints/Waypoint 4" cannot be reached from "Waypoints/Waypoint 3"
@@ -70,6 +72,7 @@ private:
     br::Engine& engine_;
     br::GameObject* stage_ = nullptr;
     int buildsStarted_ = 0;
+    float gunHeight_ = 0;  // above the fighter's feet
 };
 
 // The program: `br_stage_check [--assets DIR] [--verbose] [STAGE.json ...]`. Without files it

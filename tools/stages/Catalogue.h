@@ -77,6 +77,42 @@ std::vector<File> Modules();
 std::vector<File> Stages();
 File StageManagerPrefab();
 
+// ---- Traps (Traps.cpp) ----
+class Rng;
+
+enum class TrapKind { Knife, Axe, Hammer, JapanPress, Spike, Cannon, Fan };
+const std::vector<TrapKind>& TrapKinds();
+// Edge traps stand at the side of the arena and strike across it; the others lie in its floor.
+bool AtArenaEdge(TrapKind kind);
+const char* TrapComponent(TrapKind kind);  // "KnifeTrap"
+const char* TrapTypeName(TrapKind kind);   // Trap::TypeTrap by name: "Knife"
+std::string TrapPath(TrapKind kind);       // "Resources/Traps/Knife"
+std::string ButtonPath();
+std::string CannonBallPath();
+
+// The beam's reach (the laser's range) and where its muzzle is above the fighter's feet.
+constexpr double kBeamRange = 50;
+constexpr double kMuzzleHeight = 1.5;
+// A set's button, from the standing point of its fight: this far ahead, this far aside.
+constexpr double kButtonAhead = 8.4;
+constexpr double kButtonSide = 1.8;
+// The fighter's view is narrow (a phone held upright, some 18 degrees each side of ahead): a
+// button must lie this close to ahead to be seen whole.
+constexpr double kMostButtonAngle = 15;
+
+// The fight a trap set guards: the arena's middle and half width, its floor, the standing
+// point along z, the x of the enemies' spawn from the middle, and the side of the button.
+struct TrapFight {
+    double x, halfWidth, top, zStand, spawnX;
+    double buttonSide;  // -1 left, +1 right
+};
+
+// The trap prefabs with their materials and effects.
+std::vector<File> TrapPrefabs();
+// A button and `count` traps of one kind, with the TrapCreator that records them; ids of the
+// stage file from `nextId`.
+Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int number, int& nextId);
+
 // Every broken rule in the set, each "file: object: what should hold".
 std::vector<std::string> Check(const std::vector<File>& files);
 

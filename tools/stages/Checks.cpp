@@ -5,6 +5,7 @@
 //   Trees       a file's objects flattened, with world positions and ids
 //   Templates   materials, enemies, modules
 //   Stages      route, waves, floor, helicopter
+//   Traps       buttons, their traps and kill volumes, and the beam's way to each button
 //   Manager     the stage manager prefab and its packs
 
 #include <fmt/format.h>
@@ -15,6 +16,10 @@
 #include <map>
 #include <optional>
 #include <set>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
 
 #include "Catalogue.h"
 
@@ -160,8 +165,12 @@ public:
             if (f.path == "prefabs/StageManager.json") CheckManager(f);
         }
         CheckRisingDifficulty();
+        CheckTrapStages();
         for (const File& f : files_)
-            if (f.doc.contains("prefab")) CheckCommon(f);
+            if (f.doc.contains("prefab")) {
+                CheckCommon(f);
+                CheckTrapParts(f);
+            }
         return errors_;
     }
 
@@ -570,6 +579,7 @@ private:
             Fail(f.path, last.path, "a finish platform wider than every platform before it");
         CheckHelicopter(f, t, floors, last);
         CheckHostages(f, t);
+        CheckButtonsInStage(f, t, floors, *route);
 
         for (const Node& n : t.nodes) {
             const Json* level = Component(*n.obj, "Level");
@@ -583,6 +593,288 @@ private:
                                  firstWaveClassic, bonus));
         }
     }
+
+    // ---- Traps ----------------------------------------------------------------------------
+
+    // What an object carries once built: its own components, and for a prefab's instance the
+    // root's components with the instance's "set" laid over them.
+    std::optional<Json> FieldsOn(const Json& obj, const std::string& type) const {
+        if (const Json* c = Component(obj, type)) return Fields(c);
+        const Json* root =
+            obj.contains("prefab") ? index_.PrefabRoot(obj.value("prefab", "")) : nullptr;
+        if (!root) return std::nullopt;
+        const Json* c = Component(*root, type);
+        if (!c) return std::nullopt;
+        Json fields = Fields(c);
+        if (obj.contains("set") && obj["set"].contains(type))
+            for (const auto& [key, value] : obj["set"][type].items())
+                fields[key] = value;
+        return fields;
+    }
+
+    std::string LayerOf(const Json& obj) const {
+        if (obj.contains("layer")) return obj.value("layer", "");
+        const Json* root =
+            obj.contains("prefab") ? index_.PrefabRoot(obj.value("prefab", "")) : nullptr;
+        return root ? root->value("layer", "") : "";
+    }
+
+    static const std::vector<std::string>& ColliderTypes() {
+        static const std::vector<std::string> types = {"BoxCollider", "SphereCollider",
+                                                       "CapsuleCollider", "MeshCollider"};
+        return types;
+    }
+
+    // The first collider an object carries, with its type.
+    std::optional<std::pair<std::string, Json>> ColliderOn(const Json& obj) const {
+        for (const std::string& type : ColliderTypes())
+            if (auto fields = FieldsOn(obj, type)) return std::make_pair(type, *fields);
+        return std::nullopt;
+    }
+
+    // The kind of trap an object is, by its component: "AxeTrap", or "".
+    std::string TrapOn(const Json& obj) const {
+        for (TrapKind kind : TrapKinds())
+            if (FieldsOn(obj, TrapComponent(kind))) return TrapComponent(kind);
+        return {};
+    }
+
+    // The object a field names by id, in the tree the field was written in.
+    static const Node* Named(const Tree& t, const Json& fields, const char* field,
+                             const std::string& component = {}) {
+        const auto id = RefTarget(fields.value(field, Json()));
+        if (!id || !t.ids.contains(*id)) return nullptr;
+        const Target& target = t.ids.at(*id);
+        if (target.component != component) return nullptr;
+        return &t.nodes[size_t(target.node)];
+    }
+
+    // The rules every button and kill volume keeps wherever it is written: a prefab or a stage.
+    void CheckTrapParts(const File& f) {
+        const Tree t = Flatten(index_, f.doc["prefab"]);
+        for (const Node& n : t.nodes) {
+            if (const auto button = FieldsOn(*n.obj, "TrapActivator"))
+                CheckButton(f, t, n, *button);
+            if (const auto volume = FieldsOn(*n.obj, "TrapTrigger")) CheckVolume(f, t, n, *volume);
+        }
+    }
+
+    void CheckButton(const File& f, const Tree& t, const Node& n, const Json& fields) {
+        if (LayerOf(*n.obj) != "Trap") Fail(f.path, n.path, "a button on the layer \"Trap\"");
+        const auto collider = ColliderOn(*n.obj);
+        if (!collider || collider->second.value("isTrigger", false))
+            Fail(f.path, n.path, "a button with a solid collider the beam can hit");
+        // References written inline resolve in this file; those of an instance come from its
+        // prefab (checked there) unless the instance sets them.
+        const Json* own = Component(*n.obj, "TrapActivator");
+        const Json& set = n.obj->contains("set") && (*n.obj)["set"].contains("TrapActivator")
+                              ? (*n.obj)["set"]["TrapActivator"]
+                              : kEmpty;
+        const auto written = [&](const char* field) {
+            return (own && Fields(own).contains(field)) || set.contains(field);
+        };
+        if (own || set.contains("button")) {
+            if (!Named(t, fields, "button", "MeshRenderer"))
+                Fail(f.path, n.path, "button naming the button's MeshRenderer by id");
+        }
+        if (!written("parentTraps") && own) Fail(f.path, n.path, "parentTraps naming its traps");
+        if (!written("parentTraps")) return;
+        const Node* parent = Named(t, fields, "parentTraps");
+        if (!parent) return Fail(f.path, n.path, "parentTraps naming an object by id");
+        // In a stage the button must have something to fire; the prefab alone fires nothing
+        // until a stage names its traps.
+        if (!f.path.starts_with("Resources/Stages/")) return;
+        int traps = 0;
+        for (int c : parent->children)
+            traps += !TrapOn(*t.nodes[size_t(c)].obj).empty();
+        if (traps == 0)
+            Fail(f.path, n.path, "a trap among the children of parentTraps (" + parent->path + ")");
+        else if (traps > 3)
+            Fail(f.path, n.path,
+                 fmt::format("one to three traps under parentTraps, not {}", traps));
+    }
+
+    void CheckVolume(const File& f, const Tree& t, const Node& n, const Json& fields) {
+        bool trap = false, kinematic = false;
+        for (int p = int(&n - t.nodes.data()); p >= 0 && !trap; p = t.nodes[size_t(p)].parent) {
+            const Json& obj = *t.nodes[size_t(p)].obj;
+            trap = !TrapOn(obj).empty();
+            if (const auto body = FieldsOn(obj, "Rigidbody"))
+                kinematic = kinematic || body->value("isKinematic", false);
+        }
+        if (!trap) Fail(f.path, n.path, "a TrapTrigger with a Trap on it or above it");
+        const Json& mask = fields.value("layerTrigger", Json(0));
+        if (!mask.is_number_integer() || !((mask.get<int64_t>() >> 9) & 1))
+            Fail(f.path, n.path, "a TrapTrigger with \"Enemy\" (9) in its layerTrigger");
+        if (!ColliderOn(*n.obj))
+            Fail(f.path, n.path, "a TrapTrigger with a collider");
+        else if (!kinematic)
+            Fail(f.path, n.path, "a TrapTrigger riding on a kinematic Rigidbody");
+    }
+
+    // Where the beam aims at a button: the middle of its collider, turned with the button.
+    glm::dvec3 ButtonCentre(const Node& n) const {
+        glm::dvec3 c(0);
+        if (const auto collider = ColliderOn(*n.obj)) {
+            const Json& v = collider->second.value("center", Json::array({0, 0, 0}));
+            if (v.is_array() && v.size() == 3)
+                c = {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
+        }
+        const double yaw = glm::radians(Coord(*n.obj, "rotation", 1, 0));
+        return {n.x + c.x * std::cos(yaw) + c.z * std::sin(yaw), n.y + c.y,
+                n.z - c.x * std::sin(yaw) + c.z * std::cos(yaw)};
+    }
+
+    // What else stands in the beam's way: a sphere around each other button and each hostage.
+    struct Blocker {
+        glm::dvec3 centre;
+        double radius;
+        std::string path;
+    };
+
+    std::vector<Blocker> Blockers(const Tree& t) const {
+        std::vector<Blocker> out;
+        for (const Node& n : t.nodes) {
+            const bool button = FieldsOn(*n.obj, "TrapActivator").has_value();
+            const bool hostage = n.obj->value("prefab", "").starts_with("Resources/Hostages/");
+            if (!button && !hostage) continue;
+            double radius = 0.5;
+            if (const auto collider = ColliderOn(*n.obj)) {
+                if (collider->first == "SphereCollider")
+                    radius = collider->second.value("radius", 0.5);
+                if (const Json& size = collider->second.value("size", Json()); size.is_array())
+                    radius = std::hypot(size[0].get<double>(), size[1].get<double>(),
+                                        size[2].get<double>()) /
+                             2;
+            }
+            // A hostage's collider is on its prison, a child of the prefab's root.
+            double y = 0.72;
+            if (button) y = ButtonCentre(n).y - n.y;
+            out.push_back({{n.x, n.y + y, n.z}, hostage ? 0.72 : radius, n.path});
+        }
+        return out;
+    }
+
+    // Whether the segment from a to b passes through the box of a floor piece.
+    static bool Crosses(const Rect& r, glm::dvec3 a, glm::dvec3 b) {
+        const glm::dvec3 lo(r.x0, r.top - 1.6, r.z0), hi(r.x1, r.top, r.z1);
+        double t0 = 0, t1 = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = b[axis] - a[axis];
+            if (std::abs(d) < 1e-12) {
+                if (a[axis] < lo[axis] || a[axis] > hi[axis]) return false;
+                continue;
+            }
+            double u0 = (lo[axis] - a[axis]) / d, u1 = (hi[axis] - a[axis]) / d;
+            if (u0 > u1) std::swap(u0, u1);
+            t0 = std::max(t0, u0);
+            t1 = std::min(t1, u1);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    static bool Crosses(const Blocker& s, glm::dvec3 a, glm::dvec3 b) {
+        const glm::dvec3 d = b - a;
+        const double u = std::clamp(glm::dot(s.centre - a, d) / glm::dot(d, d), 0.0, 1.0);
+        return glm::distance(a + u * d, s.centre) < s.radius;
+    }
+
+    std::vector<std::string> BeamFaults(const Tree& t, const std::vector<Rect>& floors,
+                                        const std::vector<Blocker>& blockers, const Node& button,
+                                        const Node& stand, glm::dvec3 aim) const {
+        std::vector<std::string> faults;
+        const glm::dvec3 muzzle(stand.x, stand.y + kMuzzleHeight, stand.z);
+        const double distance = glm::distance(muzzle, aim);
+        if (distance > kBeamRange)
+            faults.push_back(fmt::format("a button within the beam's {} of {} (it is {:.1f} away)",
+                                         kBeamRange, stand.path, distance));
+        const double angle = glm::degrees(std::atan2(std::abs(aim.x - muzzle.x), aim.z - muzzle.z));
+        if (angle > kMostButtonAngle)
+            faults.push_back(
+                fmt::format("a button in the fighter's view from {} (within {} "
+                            "degrees of ahead, not {:.0f})",
+                            stand.path, kMostButtonAngle, angle));
+        for (const Rect& r : floors)
+            if (Crosses(r, muzzle, aim))
+                faults.push_back("a clear beam from " + stand.path + ", not through " +
+                                 t.nodes[size_t(r.node)].path);
+        for (const Blocker& b : blockers)
+            if (b.path != button.path && Crosses(b, muzzle, aim))
+                faults.push_back("a clear beam from " + stand.path + ", not through " + b.path);
+        return faults;
+    }
+
+    // Each button of a stage is swept from the standing point of a fight: the point the
+    // fighter waits at before an enemy waypoint, the nearest one behind the button. From
+    // there the beam must reach it, in the fighter's view, with nothing of the stage between.
+    void CheckButtonsInStage(const File& f, const Tree& t, const std::vector<Rect>& floors,
+                             const Route& route) {
+        std::vector<const Node*> stands;
+        for (size_t i = 1; i < route.waypoints.size(); ++i) {
+            const Node& w = t.nodes[size_t(route.waypoints[i])];
+            if (Fields(Component(*w.obj, "Waypoint")).value("type", "") == "Enemy")
+                stands.push_back(&t.nodes[size_t(route.waypoints[i - 1])]);
+        }
+        const std::vector<Blocker> blockers = Blockers(t);
+        int buttons = 0;
+        for (const Node& n : t.nodes) {
+            if (!FieldsOn(*n.obj, "TrapActivator")) continue;
+            ++buttons;
+            const glm::dvec3 aim = ButtonCentre(n);
+            // Fine when one fight sweeps it; else what fails from the fight that comes closest.
+            std::optional<std::vector<std::string>> best;
+            for (const Node* stand : stands) {
+                if (stand->z >= aim.z) continue;
+                auto faults = BeamFaults(t, floors, blockers, n, *stand, aim);
+                if (!best || faults.size() < best->size() ||
+                    (faults.size() == best->size() && !faults.empty()))
+                    best = std::move(faults);
+            }
+            if (!best) Fail(f.path, n.path, "a button ahead of the standing point of a fight");
+            for (const std::string& fault : best.value_or(std::vector<std::string>{}))
+                Fail(f.path, n.path, fault);
+        }
+        trapStages_[f.path] = buttons;
+        if (buttons > 2)
+            Fail(f.path, t.nodes[0].path, fmt::format("at most 2 buttons, not {}", buttons));
+        for (const Node& n : t.nodes)
+            if (const std::string kind = TrapOn(*n.obj); !kind.empty())
+                kindStages_[kind].insert(f.path);
+    }
+
+    // Across the catalogue: from the third stage of each league pack on, a third of its
+    // ordinary stages hold traps; the override pack has a trap stage; every kind is met on at
+    // least two stages.
+    void CheckTrapStages() {
+        for (const Pack& pack : Packs()) {
+            int ordinary = 0, withTraps = 0;
+            for (int index = 0; index < pack.count; ++index) {
+                if (pack.league && IsBonusIndex(index)) continue;
+                ++ordinary;
+                const std::string path = StagePath(pack, index) + ".json";
+                const bool traps = trapStages_.contains(path) && trapStages_.at(path) > 0;
+                if (traps && pack.league && index < 2)
+                    Fail(path, Stem(path), "no traps before the third stage of a league");
+                withTraps += traps;
+            }
+            const int want = pack.league ? (ordinary + 2) / 3 : 1;
+            if (withTraps < want)
+                Fail("Resources/Stages/" + pack.folder, pack.folder,
+                     fmt::format("traps on at least {} of its {} ordinary stages, not {}", want,
+                                 ordinary, withTraps));
+        }
+        for (TrapKind kind : TrapKinds()) {
+            const auto it = kindStages_.find(TrapComponent(kind));
+            const size_t stages = it == kindStages_.end() ? 0 : it->second.size();
+            if (stages < 2)
+                Fail(TrapPath(kind) + ".json", TrapComponent(kind),
+                     fmt::format("a kind placed on at least 2 stages, not {}", stages));
+        }
+    }
+
+    std::map<std::string, int> trapStages_;                    // stage file: buttons
+    std::map<std::string, std::set<std::string>> kindStages_;  // trap component: stages
 
     // ---- Manager --------------------------------------------------------------------------
 

@@ -55,6 +55,23 @@ struct Case {
 };
 
 const std::string kStage = "Resources/Stages/Classic/Stage 4.json";
+const std::string kTrapStage = "Resources/Stages/Classic/Stage 3.json";
+const std::string kButton = "Resources/Traps/Button.json";
+
+Json& Prefab(std::vector<File>& files, const std::string& file) {
+    return At(files, file, "");
+}
+
+// Takes out of every stage the trap sets that `drop` picks.
+void DropTrapSets(std::vector<File>& files, const std::function<bool(const File&, Json&)>& drop) {
+    for (File& f : files) {
+        if (!f.path.starts_with("Resources/Stages/")) continue;
+        Json& kids = f.doc["prefab"]["children"];
+        for (size_t i = kids.size(); i-- > 0;)
+            if (kids[i].value("name", "").starts_with("Trap Set") && drop(f, kids[i]))
+                kids.erase(i);
+    }
+}
 
 std::vector<Case> Cases() {
     return {
@@ -169,6 +186,83 @@ std::vector<Case> Cases() {
              FieldsOf(top, "MeshRenderer")["materials"][0] = "materials/Floor Clasic.json";
          },
          {kStage, "Platform 1/Top", "materials that are written"}},
+        {"a button off the Trap layer",
+         [](auto& f) { At(f, kTrapStage, "Trap Set 1/Trap Button")["layer"] = "Default"; },
+         {kTrapStage, "Trap Set 1/Trap Button", "layer \"Trap\""}},
+        {"a button the beam cannot hit",
+         [](auto& f) {
+             Json& kinds = Prefab(f, kButton)["components"];
+             for (size_t i = kinds.size(); i-- > 0;)
+                 if (kinds[i]["type"] == "BoxCollider") kinds.erase(i);
+         },
+         {kButton, "Trap Button", "solid collider"}},
+        {"a button with nothing to light",
+         [](auto& f) { FieldsOf(Prefab(f, kButton), "TrapActivator").erase("button"); },
+         {kButton, "Trap Button", "button naming the button's MeshRenderer"}},
+        {"a button with no parentTraps",
+         [](auto& f) { FieldsOf(Prefab(f, kButton), "TrapActivator").erase("parentTraps"); },
+         {kButton, "Trap Button", "parentTraps"}},
+        {"a button with no trap under it",
+         [](auto& f) { At(f, kTrapStage, "Trap Set 1/Traps")["children"] = Json::array(); },
+         {kTrapStage, "Trap Set 1/Trap Button", "a trap among the children of parentTraps"}},
+        {"a kill volume with no trap above it",
+         [](auto& f) {
+             At(f, kTrapStage, "")["children"].push_back(
+                 Obj{"Stray Volume"}
+                     .Add("Rigidbody", {{"isKinematic", true}})
+                     .Add("BoxCollider", {{"isTrigger", true}})
+                     .Add("TrapTrigger", {{"layerTrigger", 1 << 9}})
+                     .Done());
+         },
+         {kTrapStage, "Stray Volume", "a TrapTrigger with a Trap on it or above it"}},
+        {"a kill volume blind to enemies",
+         [](auto& f) {
+             Json& v = At(f, "Resources/Traps/Axe.json", "Axis Rotate/Trigger Trap");
+             FieldsOf(v, "TrapTrigger")["layerTrigger"] = 1 << 8;
+         },
+         {"Resources/Traps/Axe.json", "Axis Rotate/Trigger Trap", "\"Enemy\" (9)"}},
+        {"a kill volume rebuilt as scenery as it moves",
+         [](auto& f) {
+             Json& kinds = At(f, "Resources/Traps/Spike.json", "Spike")["components"];
+             for (size_t i = kinds.size(); i-- > 0;)
+                 if (kinds[i]["type"] == "Rigidbody") kinds.erase(i);
+         },
+         {"Resources/Traps/Spike.json", "Spike/Trigger Trap", "kinematic Rigidbody"}},
+        {"a button out of the beam's reach",
+         [](auto& f) {
+             Json& p = At(f, kTrapStage, "Trap Set 1/Trap Button")["transform"]["position"];
+             p[1] = p[1].get<double>() + 60;
+         },
+         {kTrapStage, "Trap Set 1/Trap Button", "within the beam's 50"}},
+        {"a button under the floor",
+         [](auto& f) {
+             Json& p = At(f, kTrapStage, "Trap Set 1/Trap Button")["transform"]["position"];
+             p[1] = p[1].get<double>() - 2;
+         },
+         {kTrapStage, "Trap Set 1/Trap Button", "a clear beam from", "not through", "Platforms/"}},
+        {"a button out of the fighter's view",
+         [](auto& f) {
+             Json& p = At(f, kTrapStage, "Trap Set 1/Trap Button")["transform"]["position"];
+             p[0] = p[0].get<double>() + 6;
+         },
+         {kTrapStage, "Trap Set 1/Trap Button", "in the fighter's view"}},
+        {"a league with too few trap stages",
+         [](auto& f) {
+             DropTrapSets(f, [](const File& file, Json&) {
+                 return file.path.starts_with("Resources/Stages/Desert/");
+             });
+         },
+         {"Resources/Stages/Desert", "traps on at least 7 of its 20 ordinary stages"}},
+        {"a kind met on one stage only",
+         [](auto& f) {
+             std::string kept;
+             DropTrapSets(f, [&](const File& file, Json& set) {
+                 if (FieldsOf(set, "TrapCreator")["typeTrap"] != "FanTrap") return false;
+                 if (kept.empty()) kept = file.path;
+                 return file.path != kept;
+             });
+         },
+         {"Resources/Traps/Fan.json", "FanTrap", "at least 2 stages, not 1"}},
     };
 }
 
@@ -177,7 +271,7 @@ std::vector<Case> Cases() {
 int SelfTest() {
     int failed = 0;
     std::vector<File> clean;
-    for (auto part : {Materials(), EnemyTemplates(), Modules(), Stages()})
+    for (auto part : {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), Stages()})
         for (File& f : part)
             clean.push_back(std::move(f));
     clean.push_back(StageManagerPrefab());

@@ -37,6 +37,7 @@ std::vector<File> Build() {
     append(stagegen::Materials());
     append(stagegen::EnemyTemplates());
     append(stagegen::Modules());
+    append(stagegen::TrapPrefabs());
     append(stagegen::Stages());
     all.push_back(stagegen::StageManagerPrefab());
     return all;

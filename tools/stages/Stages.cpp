@@ -290,6 +290,48 @@ Layout Lay(const StagePlan& plan, Rng& rng) {
     return l;
 }
 
+// ---- Traps ----------------------------------------------------------------------------------
+
+// A button and its traps at one fight: the enemy waypoint (an index into the layout's points)
+// whose enemies walk through them.
+struct TrapPlan {
+    size_t point;
+    TrapKind kind;
+    int count;
+};
+
+// Whether a stage holds traps: from the third stage of a league pack on, every other ordinary
+// stage; one stage of the override pack.
+bool HoldsTraps(const Pack& pack, int index) {
+    if (!pack.league) return index == 1;
+    if (index < 2 || IsBonusIndex(index)) return false;
+    int ordinal = 0;  // among the ordinary stages from the third on
+    for (int i = 2; i < index; ++i)
+        ordinal += !IsBonusIndex(i);
+    return ordinal % 2 == 0;
+}
+
+// One or two sets, each at the first fight of its own arena (so two sets never share one
+// stretch of floor), the kinds taken in turn across the catalogue from `kindTurn` so each
+// comes round again and again.
+std::vector<TrapPlan> PlanTraps(const Layout& l, Rng& rng, int& kindTurn) {
+    std::vector<size_t> fights;
+    for (size_t i = 1; i < l.points.size(); ++i)
+        if (l.points[i].type == PointType::Enemy && l.points[i - 1].type != PointType::Enemy)
+            fights.push_back(i);
+    std::vector<TrapPlan> plans;
+    const size_t sets = fights.size() >= 2 && rng.Chance(0.4) ? 2 : 1;
+    for (size_t s = 0; s < sets && !fights.empty(); ++s) {
+        const size_t pick = size_t(rng.Range(0, int(fights.size()) - 1));
+        const TrapKind kind = TrapKinds()[size_t(kindTurn++ % int(TrapKinds().size()))];
+        plans.push_back({fights[pick], kind, rng.Range(1, AtArenaEdge(kind) ? 3 : 2)});
+        fights.erase(fights.begin() + std::ptrdiff_t(pick));
+    }
+    std::sort(plans.begin(), plans.end(),
+              [](const TrapPlan& a, const TrapPlan& b) { return a.point < b.point; });
+    return plans;
+}
+
 // ---- Writing --------------------------------------------------------------------------------
 
 const char* TypeName(PointType t) {
@@ -309,8 +351,9 @@ Json WaveJson(const Wave& w) {
 
 class StageWriter {
 public:
-    StageWriter(const Layout& layout, const StagePlan& plan, Look look)
-        : l_(layout), plan_(plan), look_(look) {}
+    StageWriter(const Layout& layout, const StagePlan& plan, Look look, std::vector<TrapPlan> traps,
+                uint64_t trapSeed)
+        : l_(layout), plan_(plan), look_(look), traps_(std::move(traps)), trapRng_(trapSeed) {}
 
     Json Write(const std::string& name) {
         Obj root{name};
@@ -333,11 +376,29 @@ public:
             "Level", {{"levelType", "Default"}, {"countAddBonusEnemy", plan_.countAddBonusEnemy}}));
         root.Child(Waypoints());
         Decorate(root);
+        // Last, so the ids of everything before stay as they were without traps.
+        TrapSets(root);
         return Json{{"prefab", root.Done()}};
     }
 
 private:
     int NextId() { return nextId_++; }
+
+    void TrapSets(Obj& root) {
+        int number = 0;
+        for (const TrapPlan& t : traps_) {
+            const Point& enemy = l_.points[t.point];
+            const Point& stand = l_.points[t.point - 1];
+            const Piece* arena = &l_.pieces.front();
+            for (const Piece& p : l_.pieces)
+                if (stand.z >= p.z0 && stand.z <= p.z1) arena = &p;
+            // The button on the side the enemies drift to, away from a hostage's prison.
+            const double buttonSide = enemy.spawnX > 0 ? 1.0 : -1.0;
+            const TrapFight fight{arena->x, arena->width / 2, arena->top,
+                                  stand.z,  enemy.spawnX,     buttonSide};
+            root.Child(TrapSet(fight, t.kind, t.count, trapRng_, ++number, nextId_));
+        }
+    }
 
     // The arrows along the first stretch of the start platform, and the tap hint over the
     // first fight of an ordinary stage.
@@ -548,6 +609,8 @@ private:
     const Layout& l_;
     const StagePlan& plan_;
     Look look_;
+    std::vector<TrapPlan> traps_;
+    Rng trapRng_;
     int nextId_ = 1;
     int tpId_ = 0, hsId_ = 0;
 };
@@ -645,6 +708,7 @@ uint64_t ChooseSeed(const Pack& pack, int packIndex, int index, double previousL
 std::vector<File> Stages() {
     std::vector<File> files;
     const auto& packs = Packs();
+    int kindTurn = 0;
     for (size_t pi = 0; pi < packs.size(); ++pi) {
         const Pack& pack = packs[pi];
         double previousLoad = 0;
@@ -657,8 +721,14 @@ std::vector<File> Stages() {
             const StagePlan plan = PlanFor(pack, int(pi), index, rng);
             if (rising) previousLoad = Load(plan);
             const Layout layout = Lay(plan, rng);
+            // The traps draw from a stream of their own, so adding them reshuffles nothing
+            // else of the stage.
+            const uint64_t trapSeed = seed ^ 0x7BA95E7ull;
+            Rng trapRng(trapSeed);
+            std::vector<TrapPlan> traps;
+            if (HoldsTraps(pack, index)) traps = PlanTraps(layout, trapRng, kindTurn);
             const std::string path = StagePath(pack, index);
-            StageWriter writer(layout, plan, pack.look);
+            StageWriter writer(layout, plan, pack.look, std::move(traps), trapRng.Next());
             files.push_back({path + ".json", writer.Write(path.substr(path.rfind('/') + 1))});
         }
     }

@@ -115,6 +115,14 @@ ShadeParams Material::Shade(const MaterialPropertyBlock* block) const {
     p.texture = mainTexture;
     p.textureST = {mainTextureScale, mainTextureOffset};
     p.doubleSided = doubleSided;
+    if (!floats.empty()) {
+        p.dissolve = GetFloat("_Amount");
+        p.flash = GetFloat("_Blend");
+    }
+    if (!colors.empty()) {
+        if (auto it = colors.find("_EdgeColor"); it != colors.end()) p.dissolveEdge = it->second;
+        if (auto it = colors.find("_FlashColor"); it != colors.end()) p.flashColor = it->second;
+    }
     if (block && !block->isEmpty()) {
         auto color = [&](const char* name, Color& out) {
             if (auto v = block->FindColor(name)) out = *v;
@@ -130,6 +138,10 @@ ShadeParams Material::Shade(const MaterialPropertyBlock* block) const {
         number("rimPower", p.rimPower);
         number("rimIntensity", p.rimIntensity);
         number("smoothness", p.smoothness);
+        number("_Amount", p.dissolve);
+        number("_Blend", p.flash);
+        color("_EdgeColor", p.dissolveEdge);
+        color("_FlashColor", p.flashColor);
         if (auto t = block->FindTexture("mainTexture")) p.texture = *t;
         if (auto t = block->FindTexture("_MainTex")) p.texture = *t;
         if (auto v = block->FindVector("mainTextureST")) p.textureST = *v;

@@ -14,6 +14,13 @@
 // Named properties (GetFloat/SetFloat, GetColor/SetColor, SetTexture) reach the fields below
 // by name; "_Color", "_MainTex" and "_EmissionColor" are accepted for color, mainTexture and
 // emissionColor. Other names live in the floats, colors and textures maps.
+//
+// Two of those names change how any world shader draws, so that pieces can come and go and
+// flash when hit:
+//   "_Amount"     dissolve: 0 whole, 1 half eaten away, 2 gone; the cut follows a noise fixed
+//                 to the mesh, with a thin glowing rim in the colour "_EdgeColor"
+//   "_Blend"      flash: 0 none, 1 all "_FlashColor" (white unless set)
+// A material tweened for one object must be that object's own: Renderer::material(i).
 
 #include <array>
 #include <map>
@@ -47,6 +54,8 @@ struct EnumNames<MaterialWrap> {
 
 // What one draw is shaded with: a material with a renderer's property block laid over it.
 struct ShadeParams {
+    static constexpr Color kDissolveEdge{1.0f, 0.62f, 0.22f};  // a warm glow
+
     ShaderKind shader = ShaderKind::Lit;
     Color color = Color::white();
     Color emission = Color::black();
@@ -58,6 +67,11 @@ struct ShadeParams {
     glm::vec4 textureST{1, 1, 0, 0};         // scale xy, offset zw
     TextureWrap wrap = TextureWrap::Clamp;
     bool doubleSided = false;
+    float dissolve = 0;  // "_Amount"
+    Color dissolveEdge = kDissolveEdge;
+    float flash = 0;  // "_Blend"
+    Color flashColor = Color::white();
+    bool dissolving() const { return dissolve > 0; }
     bool transparent() const {
         return shader == ShaderKind::Transparent || shader == ShaderKind::Additive;
     }

@@ -2,7 +2,8 @@
 // Values laid over a renderer's shared material for that renderer alone, without copying the
 // material: the tint of one blob among many that share a look. Names are the material's
 // property names ("color", "emissionColor", "rimColor", "rimIntensity", "rimPower",
-// "smoothness", "mainTexture"), and the vector "mainTextureST" (scale xy, offset zw).
+// "smoothness", "mainTexture", "_Amount", "_Blend", "_EdgeColor", "_FlashColor"), and the
+// vector "mainTextureST" (scale xy, offset zw).
 
 #include <memory>
 #include <optional>

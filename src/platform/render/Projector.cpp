@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/content/Assets.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
 #include "platform/render/Material.h"
@@ -34,6 +35,14 @@ void Projector::OnEnable() {
 
 void Projector::OnDisable() {
     std::erase(g_projectors, this);
+}
+
+Material* Projector::ownMaterial() {
+    if (!material || material != own_) {
+        own_ = Assets::Get().Instantiate(material ? *material : DefaultShadow());
+        material = own_;
+    }
+    return material.get();
 }
 
 glm::mat4 Projector::worldToProjector() const {

@@ -29,6 +29,11 @@ public:
     uint32_t ignoreLayers = 0;           // bit n: no projection onto layer n
     float fadeStart = 0.6f;              // share of the depth after which it fades out
 
+    // This projector's own copy of `material` (of the soft shadow when there is none), made
+    // on first use and again after `material` is given another: a splat's colour and fade
+    // that leave every other splat, and the asset, alone.
+    Material* ownMaterial();
+
     // World space to the projector's box, -1..1 on each axis (z from near to far).
     glm::mat4 worldToProjector() const;
     Bounds bounds() const;
@@ -38,6 +43,9 @@ public:
     void OnDisable() override;
 
     static const Material& DefaultShadow();
+
+private:
+    std::shared_ptr<Material> own_;  // kept while the projector lives, for tweens still on it
 };
 
 }  // namespace br

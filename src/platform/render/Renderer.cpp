@@ -14,17 +14,18 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
         materials.push_back(std::move(m));
     else
         materials.front() = std::move(m);
-    ownsFirstMaterial_ = false;
 }
 
-Material* Renderer::material() {
+Material* Renderer::material(size_t index) {
     if (materials.empty()) materials.push_back(nullptr);
-    if (!ownsFirstMaterial_) {
-        const Material& from = materials.front() ? *materials.front() : DefaultMaterials::Lit();
-        materials.front() = Assets::Get().Instantiate(from);
-        ownsFirstMaterial_ = true;
+    if (index >= materials.size()) return nullptr;
+    if (own_.size() < materials.size()) own_.resize(materials.size());
+    std::shared_ptr<Material>& slot = materials[index];
+    if (!slot || slot != own_[index]) {
+        own_[index] = Assets::Get().Instantiate(slot ? *slot : DefaultMaterials::Lit());
+        slot = own_[index];
     }
-    return materials.front().get();
+    return slot.get();
 }
 
 void Renderer::OnEnable() {

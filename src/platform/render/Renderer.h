@@ -28,9 +28,13 @@ public:
         return materials.empty() ? nullptr : materials.front();
     }
     void SetSharedMaterial(std::shared_ptr<Material> m);
-    // This renderer's own copy of its first material, made on first use so that changing it
-    // changes no other renderer.
-    Material* material();
+    // This renderer's own copy of material `index` (the first by default), made on first use
+    // so that changing or tweening it changes no other renderer and never the asset: one
+    // helmet's dissolve, one piece's flash, one shield's glass. It is made again after the
+    // slot is given another material (SetSharedMaterial, or `materials` assigned), so that
+    // what is changed is always what is drawn. Null when `index` is past the list (the first
+    // slot is made, from the default look, when the list is empty).
+    Material* material(size_t index = 0);
 
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
@@ -58,7 +62,10 @@ protected:
 
 private:
     MaterialPropertyBlock block_;
-    bool ownsFirstMaterial_ = false;
+    // The copies this renderer made, by slot; a slot is its own while it still holds that
+    // copy. Kept while the renderer lives, so that a tween running on a copy the slot has
+    // since let go of never writes into freed memory.
+    std::vector<std::shared_ptr<Material>> own_;
     uint64_t visibleFrame_ = 0;
     size_t registryIndex_ = 0;
     static inline uint64_t drawnFrame_ = 0;

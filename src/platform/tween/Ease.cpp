@@ -92,14 +92,8 @@ float InOutPow(float t, int n) {
     return 1 - 0.5f * InPow(2 - 2 * t, n);
 }
 
-constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",    "OutQuad",
-    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",   "OutQuart",
-    "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",    "OutExpo",
-    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic", "OutElastic",
-    "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",  "OutBounce",
-    "InOutBounce",
-};
+constexpr const auto& kNames = EnumNames<Ease>::names;
+static_assert(kNames.size() == size_t(Ease::InOutBounce) + 1, "a name for every ease");
 
 }  // namespace
 

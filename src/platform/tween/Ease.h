@@ -3,6 +3,7 @@
 // t in [0, 1] that maps 0 to 0 and 1 to 1. Back and Elastic take a shape parameter each: the
 // overshoot of Back, the amplitude and period of Elastic.
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -40,6 +41,21 @@ enum class Ease : unsigned char {
     InBounce,
     OutBounce,
     InOutBounce,
+};
+
+template <class E>
+struct EnumNames;
+// How content names an ease (a trap's curve, say): "Linear", "OutQuad", "InOutBounce".
+template <>
+struct EnumNames<Ease> {
+    static constexpr std::array names{
+        "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",    "OutQuad",
+        "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",   "OutQuart",
+        "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",    "OutExpo",
+        "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic", "OutElastic",
+        "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",  "OutBounce",
+        "InOutBounce",
+    };
 };
 
 // Penner's own default overshoot for Back: about a 10% overshoot.

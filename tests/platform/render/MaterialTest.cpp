@@ -5,14 +5,17 @@
 #include <fstream>
 
 #include "platform/content/Assets.h"
+#include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SceneRenderSettings.h"
 #include "platform/scene/Find.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/ComponentTweens.h"
 #include "support/TestWorld.h"
@@ -109,10 +112,12 @@ TEST_F(MaterialTest, BlocksAndInstancesChangeOneRendererAndLeaveTheSharedMateria
     MaterialPropertyBlock block;
     block.SetColor("color", Color(0, 0, 1));
     block.SetFloat("rimIntensity", 0.9f);
+    block.SetFloat("_Amount", 1.5f);
     a->SetPropertyBlock(block);
     ShadeParams s = shared->Shade(&a->propertyBlock());
     EXPECT_EQ(s.color, Color(0, 0, 1));
     EXPECT_FLOAT_EQ(s.rimIntensity, 0.9f);
+    EXPECT_FLOAT_EQ(s.dissolve, 1.5f);
     EXPECT_EQ(shared->Shade(&b->propertyBlock()).color, Color(1, 0, 0));
 
     Material* own = b->material();
@@ -125,6 +130,79 @@ TEST_F(MaterialTest, BlocksAndInstancesChangeOneRendererAndLeaveTheSharedMateria
     Tweens::MaterialFloat(*own, "rimIntensity", 1, 0.5f);
     world->StepSeconds(0.6);
     EXPECT_FLOAT_EQ(own->rimIntensity, 1) << "materials take the engine's tweens";
+
+    // A splat's projector fades its own copy; one with no material copies the soft shadow.
+    auto* splat = GameObject::Create("Splat")->AddComponent<Projector>();
+    auto* other = GameObject::Create("Other")->AddComponent<Projector>();
+    splat->material = other->material = shared;
+    splat->ownMaterial()->color.a = 0;
+    EXPECT_EQ(splat->ownMaterial(), splat->material.get());
+    EXPECT_FLOAT_EQ(shared->color.a, 1);
+    EXPECT_EQ(other->material, shared);
+    other->material = nullptr;
+    EXPECT_EQ(other->ownMaterial()->color, Projector::DefaultShadow().color);
+}
+
+// The dissolve, the flash and the glass as the armour tweens them, on two copies of one prefab.
+TEST_F(MaterialTest, TwoCopiesOfOnePrefabDissolveAndFlashEachOnItsOwnMaterial) {
+    Write("metal.json", R"({"type": "Material", "fields": {"floats": {"_Amount": 0}}})");
+    Write("glass.json", R"({"type": "Material", "fields": {"shader": "transparent",
+        "color": [0.6, 0.8, 1, 0.8]}})");
+    Write("flash.json", R"({"type": "Material", "fields": {"floats": {"_Blend": 0}}})");
+    std::filesystem::create_directories(root / "prefabs");
+    std::ofstream(root / "prefabs/Shield.json") << R"({"prefab": {"name": "Shield",
+        "components": [{"type": "MeshFilter", "fields": {"primitive": "box"}},
+            {"type": "MeshRenderer", "fields": {
+                "materials": ["materials/metal.json", "materials/glass.json"]}}]}})";
+    auto prefab = Assets::Get().Load<Prefab>("prefabs/Shield.json");
+    ASSERT_TRUE(prefab.ok()) << prefab.error();
+    auto metal = Assets::Get().Load<Material>("materials/metal.json").value();
+    auto glass = Assets::Get().Load<Material>("materials/glass.json").value();
+    auto flash = Assets::Get().Load<Material>("materials/flash.json").value();
+    auto* a = Instantiate(*prefab.value())->GetComponent<MeshRenderer>();
+    auto* b = Instantiate(*prefab.value())->GetComponent<MeshRenderer>();
+    ASSERT_EQ(a->materials.size(), 2u);
+    auto drawn = [](const MeshRenderer* r, size_t i) { return r->materials[i]->Shade(); };
+
+    Material* dissolving = a->material();
+    dissolving->SetFloat("_Amount", 2);
+    Tweens::MaterialFloat(*dissolving, "_Amount", 0, 2).SetEase(Ease::Linear);
+    world->StepSeconds(1);
+    EXPECT_NEAR(drawn(a, 0).dissolve, 1, 0.05f) << "half way in";
+    EXPECT_FLOAT_EQ(drawn(b, 0).dissolve, 0) << "the other shield is whole";
+    EXPECT_FLOAT_EQ(metal->GetFloat("_Amount"), 0) << "and so is the asset";
+    EXPECT_EQ(b->material(), b->material()) << "one copy, made once";
+    EXPECT_NE(b->material(), dissolving);
+
+    Material* pane = a->material(1);
+    ASSERT_NE(pane, nullptr);
+    pane->color.a = 0;
+    EXPECT_FLOAT_EQ(drawn(a, 1).color.a, 0) << "the glass being faded in";
+    EXPECT_FLOAT_EQ(drawn(b, 1).color.a, 0.8f);
+    EXPECT_FLOAT_EQ(glass->color.a, 0.8f);
+    EXPECT_EQ(a->material(2), nullptr) << "no third slot";
+
+    // A hit gives the piece the flash material, as the asset or straight into the list: the
+    // copy tweened is made from it, and is what is drawn.
+    for (bool assigned : {false, true}) {
+        if (assigned)
+            a->materials[0] = flash;
+        else
+            a->SetSharedMaterial(flash);
+        Material* flashing = a->material();
+        EXPECT_NE(flashing, flash.get()) << (assigned ? "assigned" : "SetSharedMaterial");
+        flashing->SetFloat("_Blend", 0.45f);
+        EXPECT_FLOAT_EQ(drawn(a, 0).flash, 0.45f);
+        EXPECT_FLOAT_EQ(flash->GetFloat("_Blend"), 0);
+    }
+    EXPECT_FLOAT_EQ(drawn(b, 0).flash, 0);
+
+    // A copy of a piece that already has its own material starts from that look but gets
+    // its own on first use.
+    auto* c = Instantiate(*a->gameObject())->GetComponent<MeshRenderer>();
+    EXPECT_EQ(c->sharedMaterial(), a->sharedMaterial());
+    c->material()->SetFloat("_Blend", 1);
+    EXPECT_FLOAT_EQ(drawn(a, 0).flash, 0.45f);
 }
 
 TEST(RenderContent, TheDemoSceneLoadsAndItsRenderSettingsLastAsLongAsItDoes) {

@@ -221,6 +221,120 @@ TEST(Render, BeamsParticlesAndShadowsLandOnTheFrame) {
         << "the particle";
 }
 
+// What the pixels over a lit quad show, counted on a grid across it.
+struct QuadPixels {
+    int surface = 0, edge = 0, background = 0, other = 0, samples = 0;
+};
+
+QuadPixels Classify(const Texture& frame, const Camera& camera, float halfSize, Color surface,
+                    Color edge) {
+    QuadPixels out;
+    const glm::vec3 low = camera.WorldToScreenPoint({-halfSize, -halfSize, 0});
+    const glm::vec3 high = camera.WorldToScreenPoint({halfSize, halfSize, 0});
+    for (int y = int(low.y) + 2; y < int(high.y) - 2; y += 2)
+        for (int x = int(low.x) + 2; x < int(high.x) - 2; x += 2, ++out.samples) {
+            const Color c = RenderWorld::At(frame, x, y);
+            if (RenderWorld::Near(c, surface))
+                ++out.surface;
+            else if (RenderWorld::Near(c, kBackground))
+                ++out.background;
+            else if (RenderWorld::Near(c, edge, 0.12f))
+                ++out.edge;
+            else
+                ++out.other;  // the rim's soft inner side, fading into the surface
+        }
+    return out;
+}
+
+TEST(Render, DissolveEatsASurfaceAwayBehindAGlowingRimAndAFlashTintsIt) {
+    RenderWorld r;
+    ASSERT_TRUE(r.ready());
+    RenderSettings::Reset();
+    RenderSettings::SetAmbientLight(Color(0.5f, 0.5f, 0.5f));
+    Camera* camera = AddCamera({0, 0, -6});
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetForward({0, 0, 1});
+    sun->AddComponent<Light>()->intensity = 0.5f;
+    GameObject* quad =
+        AddShape(PrimitiveType::Quad, {0, 0, 0}, ShaderKind::Lit, Color(0.15f, 0.2f, 0.75f));
+    quad->transform()->SetLocalScale(glm::vec3(4));
+    auto* renderer = quad->GetComponent<MeshRenderer>();
+    Material* material = renderer->material();
+    material->rimIntensity = 0;
+    material->smoothness = 0;
+
+    auto whole = r.Frame();
+    const glm::vec3 middle = camera->WorldToScreenPoint({0, 0, 0});
+    const Color surface = RenderWorld::At(*whole, int(middle.x), int(middle.y));
+    ASSERT_FALSE(RenderWorld::Near(surface, kBackground));
+    const Color edge = ShadeParams::kDissolveEdge;
+
+    struct Case {
+        float amount;
+        float surfaceAtLeast, surfaceAtMost, backgroundAtLeast, backgroundAtMost;
+        bool rim;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0, 0, false},
+        {0.5f, 0.5f, 0.97f, 0.02f, 0.45f, true},
+        {1, 0.15f, 0.8f, 0.15f, 0.8f, true},
+        {2, 0, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        material->SetFloat("_Amount", c.amount);
+        auto frame = r.Frame();
+        const QuadPixels seen = Classify(*frame, *camera, 2, surface, edge);
+        ASSERT_GT(seen.samples, 400);
+        const float shown = float(seen.surface) / float(seen.samples);
+        const float gone = float(seen.background) / float(seen.samples);
+        EXPECT_GE(shown, c.surfaceAtLeast) << "_Amount " << c.amount;
+        EXPECT_LE(shown, c.surfaceAtMost) << "_Amount " << c.amount;
+        EXPECT_GE(gone, c.backgroundAtLeast) << "_Amount " << c.amount;
+        EXPECT_LE(gone, c.backgroundAtMost) << "_Amount " << c.amount;
+        EXPECT_EQ(seen.edge > 0, c.rim) << "_Amount " << c.amount << ": the glowing rim";
+    }
+
+    // The pattern belongs to the mesh: moved, the quad is eaten away where it was before.
+    material->SetFloat("_Amount", 1);
+    auto before = r.Frame();
+    const glm::vec3 shift(0.8f, 0.4f, 0);
+    quad->transform()->SetPosition(shift);
+    auto after = r.Frame();
+    quad->transform()->SetPosition({0, 0, 0});
+    int followed = 0, stayed = 0, probes = 0;
+    for (float y = -1.5f; y <= 1.1f; y += 0.1f)
+        for (float x = -1.5f; x <= 1.1f; x += 0.1f, ++probes) {
+            auto gone = [&](const Texture& t, glm::vec3 at) {
+                const glm::vec3 p = camera->WorldToScreenPoint(at);
+                return RenderWorld::Near(RenderWorld::At(t, int(p.x), int(p.y)), kBackground);
+            };
+            const bool was = gone(*before, {x, y, 0});
+            followed += was == gone(*after, glm::vec3(x, y, 0) + shift);
+            stayed += was == gone(*after, {x, y, 0});
+        }
+    EXPECT_GT(followed, probes * 9 / 10);
+    EXPECT_LT(stayed, followed - probes / 10) << "the holes moved with the quad";
+
+    material->SetFloat("_Amount", 0);
+    const Color red(1, 0, 0);
+    material->SetColor("_FlashColor", red);
+    const struct {
+        float blend;
+        Color expected;
+    } flashes[] = {
+        {1, red},
+        {0.5f, Color((surface.r + red.r) / 2, (surface.g + red.g) / 2, (surface.b + red.b) / 2)},
+        {0, surface},
+    };
+    for (const auto& f : flashes) {
+        material->SetFloat("_Blend", f.blend);
+        auto frame = r.Frame();
+        const QuadPixels seen = Classify(*frame, *camera, 2, f.expected, edge);
+        EXPECT_EQ(seen.surface, seen.samples) << "_Blend " << f.blend;
+    }
+    RenderSettings::Reset();
+}
+
 std::shared_ptr<Texture> Plain(Color c) {
     auto t = std::make_shared<Texture>(50, 50);
     for (size_t i = 0; i < t->mutablePixels().size(); i += 4) {

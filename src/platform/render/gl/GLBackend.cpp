@@ -93,7 +93,9 @@ Result<void> GLBackend::Init() {
     device_ = fmt::format("{} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                           reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     for (auto [program, defines, what] :
-         {std::tuple{&lit_, "#define LIT\n", "lit"}, std::tuple{&unlit_, "", "unlit"}}) {
+         {std::tuple{&lit_, "#define LIT\n", "lit"}, std::tuple{&unlit_, "", "unlit"},
+          std::tuple{&litDissolve_, "#define LIT\n#define DISSOLVE\n", "dissolving lit"},
+          std::tuple{&unlitDissolve_, "#define DISSOLVE\n", "dissolving unlit"}}) {
         auto id = LinkProgram(gl::kMeshVertex, gl::kMeshFragment, defines, what);
         if (!id) return Error{id.error()};
         MeshProgram& p = *program;
@@ -119,6 +121,9 @@ Result<void> GLBackend::Init() {
         p.fogParams = at("uFogParams");
         p.fogColor = at("uFogColor");
         p.additive = at("uAdditive");
+        p.flash = at("uFlash");
+        p.dissolve = at("uDissolve");  // -1 where not built with DISSOLVE: GL ignores it
+        p.dissolveEdge = at("uDissolveEdge");
     }
     auto sky = LinkProgram(gl::kSkyVertex, gl::kSkyFragment, "", "sky");
     if (!sky) return Error{sky.error()};
@@ -211,7 +216,7 @@ GLBackend::~GLBackend() {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
-    for (GLuint p : {lit_.id, unlit_.id, sky_.id, ui_.id})
+    for (GLuint p : {lit_.id, unlit_.id, litDissolve_.id, unlitDissolve_.id, sky_.id, ui_.id})
         glDeleteProgram(p);
 }
 
@@ -427,6 +432,11 @@ void GLBackend::DrawView(const FramePacket& frame, const ViewPacket& view, Rende
 
 // ---- world draws ----------------------------------------------------------------------
 
+const GLBackend::MeshProgram& GLBackend::ProgramFor(const ShadeParams& shade) const {
+    if (shade.shader == ShaderKind::Lit) return shade.dissolving() ? litDissolve_ : lit_;
+    return shade.dissolving() ? unlitDissolve_ : unlit_;
+}
+
 void GLBackend::UseMeshProgram(const MeshProgram& p, const FramePacket& frame,
                                const ViewPacket& view) {
     const EnvironmentPacket& env = frame.environment;
@@ -457,7 +467,7 @@ void GLBackend::DrawItems(const FramePacket& frame, const ViewPacket& view,
     bool offset = false;
     for (const DrawItem& item : items) {
         const ShadeParams& s = item.shade;
-        const MeshProgram& program = s.shader == ShaderKind::Lit ? lit_ : unlit_;
+        const MeshProgram& program = ProgramFor(s);
         if (&program != current) {
             UseMeshProgram(program, frame, view);
             current = &program;
@@ -498,6 +508,12 @@ void GLBackend::DrawItems(const FramePacket& frame, const ViewPacket& view,
         glUniform1f(program.rimPower, std::max(s.rimPower, 0.01f));
         glUniform1f(program.smoothness, std::clamp(s.smoothness, 0.0f, 1.0f));
         glUniform1i(program.additive, additive ? 1 : 0);
+        glUniform4f(program.flash, s.flashColor.r, s.flashColor.g, s.flashColor.b,
+                    std::clamp(s.flash, 0.0f, 1.0f));
+        if (s.dissolving()) {
+            glUniform1f(program.dissolve, std::min(s.dissolve, 2.0f));
+            SetColor3(program.dissolveEdge, s.dissolveEdge);
+        }
         BindTexture(s.texture, s.wrap == TextureWrap::Repeat ? 1 : 0, false);
 
         GLuint vao = item.mesh ? MeshVao(item.mesh) : dynamicVao_;

@@ -37,7 +37,7 @@ private:
         unsigned id = 0;
         int worldToClip, model, normalMatrix, textureST, texture, color, emission, cameraPosition,
             lightDirection, lightColor, ambientSky, ambientEquator, ambientGround, rim, rimPower,
-            smoothness, fogMode, fogParams, fogColor, additive;
+            smoothness, fogMode, fogParams, fogColor, additive, flash, dissolve, dissolveEdge;
     };
     struct SkyProgram {
         unsigned id = 0;
@@ -68,6 +68,7 @@ private:
     void DrawItems(const FramePacket& frame, const ViewPacket& view,
                    const std::vector<DrawItem>& items, bool transparent, RenderStats& stats);
     void DrawInterface(const FramePacket& frame, RenderStats& stats);
+    const MeshProgram& ProgramFor(const ShadeParams& shade) const;
     void UseMeshProgram(const MeshProgram& p, const FramePacket& frame, const ViewPacket& view);
     void BindTexture(const std::shared_ptr<const Texture>& texture, int wrap, bool forceFilter);
     unsigned MeshVao(const std::shared_ptr<const Mesh>& mesh);
@@ -77,7 +78,7 @@ private:
 
     GLBackendOptions options_;
     std::string device_;
-    MeshProgram lit_, unlit_;
+    MeshProgram lit_, unlit_, litDissolve_, unlitDissolve_;
     SkyProgram sky_;
     UiProgram ui_;
     unsigned emptyVao_ = 0;

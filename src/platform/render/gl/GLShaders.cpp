@@ -17,10 +17,18 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef DISSOLVE
+// Where the dissolve's noise is read: the mesh's own space, so the pattern travels and turns
+// with the object (geometry built each frame is already in world space).
+out vec3 vLocal;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+#ifdef DISSOLVE
+    vLocal = aPosition;
+#endif
     vNormal = uNormalMatrix * aNormal;
     // Mesh uvs count v from the bottom of a picture; textures are stored top row first.
     vec2 uv = aUv * uTextureST.xy + uTextureST.zw;
@@ -35,6 +43,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef DISSOLVE
+in vec3 vLocal;
+#endif
 
 uniform sampler2D uTexture;
 uniform vec4 uColor;
@@ -52,6 +63,11 @@ uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squ
 uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogColor;
 uniform int uAdditive;     // fog fades additive light out instead of tinting it
+uniform vec4 uFlash;       // colour, strength ("_Blend")
+#ifdef DISSOLVE
+uniform float uDissolve;   // "_Amount": 0 whole, 2 gone
+uniform vec3 uDissolveEdge;
+#endif
 
 out vec4 fragColor;
 
@@ -61,6 +77,40 @@ float Visibility(float distance) {
     if (uFogMode == 3) { float d = uFogParams.x * distance; return exp(-d * d); }
     return 1.0;
 }
+
+#ifdef DISSOLVE
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1) * 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float ValueNoise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    vec3 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), u.x),
+                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), u.x), u.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), u.x),
+                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), u.x), u.y), u.z);
+}
+
+// Two octaves, blobs about a quarter of a unit across with ragged edges, stretched so that
+// the values spread over 0..1 instead of bunching in the middle; never quite 1, so that
+// "_Amount" 2 leaves nothing.
+float DissolveNoise(vec3 p) {
+    float n = ValueNoise(p * 4.0) * 0.7 + ValueNoise(p * 11.0 + 7.31) * 0.3;
+    return clamp((n - 0.5) * 1.7 + 0.5, 0.0, 0.999);
+}
+
+// How much of the glowing rim this fragment shows; fragments past the cut are discarded.
+float DissolveEdge() {
+    const float width = 0.07;
+    float cut = uDissolve * 0.5 * (1.0 + width) - width;
+    float n = DissolveNoise(vLocal);
+    if (n < cut) discard;
+    return 1.0 - smoothstep(cut, cut + width, n);
+}
+#endif
 
 #ifdef LIT
 // Light adds up past white where sun, sky and highlight meet; a soft shoulder above 0.8 keeps
@@ -77,6 +127,9 @@ vec3 Ambient(vec3 n) {
 #endif
 
 void main() {
+#ifdef DISSOLVE
+    float edge = DissolveEdge();
+#endif
     vec4 albedo = uColor * texture(uTexture, vUv) * vColor;
 #ifdef LIT
     vec3 n = normalize(vNormal);
@@ -93,6 +146,10 @@ void main() {
     vec3 color = Shoulder(albedo.rgb * (Ambient(n) + uLightColor * diffuse) + uLightColor * highlight + uRim.rgb * rim) + uEmission;
 #else
     vec3 color = albedo.rgb + uEmission;
+#endif
+    color = mix(color, uFlash.rgb, uFlash.a);
+#ifdef DISSOLVE
+    color = mix(color, uDissolveEdge, edge);
 #endif
     float seen = Visibility(distance(uCameraPosition, vWorld));
     color = uAdditive == 1 ? color * seen : mix(uFogColor, color, seen);
