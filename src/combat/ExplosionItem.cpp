@@ -57,20 +57,20 @@ void ExplosionItem::OnDestroy() {
 }
 
 void ExplosionItem::DissolveSpawn() {
-    // Each barrel fades in on copies of its own, so barrels that appear at different times
-    // never share one dissolve.
-    std::vector<std::shared_ptr<Material>> copies;
+    // Each barrel fades in on its renderers' own copies, so barrels that appear at different
+    // times never share one dissolve, and the asset is left alone.
+    std::vector<Material*> own;
     for (Renderer* renderer : gameObject()->GetComponentsInChildren<Renderer>(true))
-        for (auto& material : renderer->materials) {
-            if (!material) continue;
-            material = std::make_shared<Material>(*material);
-            material->SetFloat("_Amount", kHiddenAmount);
-            copies.push_back(material);
-        }
-    if (copies.empty()) return;
-    auto amount = [copies] { return copies.front()->GetFloat("_Amount"); };
-    auto setAmount = [copies](float value) {
-        for (const auto& material : copies)
+        for (size_t i = 0; i < renderer->materials.size(); ++i)
+            if (Material* material = renderer->materials[i] ? renderer->material(i) : nullptr) {
+                material->SetFloat("_Amount", kHiddenAmount);
+                own.push_back(material);
+            }
+    if (own.empty()) return;
+    // The copies live as long as their renderers, and the tween dies with the barrel.
+    auto amount = [own] { return own.front()->GetFloat("_Amount"); };
+    auto setAmount = [own](float value) {
+        for (Material* material : own)
             material->SetFloat("_Amount", value);
     };
     dissolveTween = Tweens::To(amount, setAmount, 0.f, kFadeInSeconds).SetTarget(gameObject());
@@ -149,13 +149,13 @@ void ExplosionItem::Splat(glm::vec3 position) {
             .SetTarget(splat);
         return;
     }
-    auto material = projector->material ? std::make_shared<Material>(*projector->material)
-                                        : std::make_shared<Material>(Projector::DefaultShadow());
-    material->color = kSplatColor.WithAlpha(0);
-    projector->material = material;
+    projector->ownMaterial()->color = kSplatColor.WithAlpha(0);
     projector->orthographicSize *= 2;
-    auto alpha = [material] { return material->color.a; };
-    auto setAlpha = [material](float a) { material->color.a = a; };
+    Ref<Projector> p = projector;
+    auto alpha = [p] { return p ? p->ownMaterial()->color.a : 0.f; };
+    auto setAlpha = [p](float a) {
+        if (p) p->ownMaterial()->color.a = a;
+    };
     Tweens::To(alpha, setAlpha, 1.f, kSplatFadeInSeconds).SetTarget(splat);
     Tweens::To(alpha, setAlpha, 0.f, kSplatFadeOutSeconds)
         .SetDelay(kSplatSeconds)
