@@ -32,9 +32,13 @@ BR_REGISTER_COMPONENT(
                   .Optional("fireFX", &CannonTrap::fireFX)
                   .Add("power", &CannonTrap::power)
                   .Check("shell", [](const CannonTrap& c) -> std::optional<std::string> {
-                      if (c.shell && c.shell->root() && c.shell->root()->GetComponent<Rigidbody>())
-                          return std::nullopt;
-                      return "a template of the ball with a Rigidbody at its root";
+                      if (!c.shell || !c.shell->root() ||
+                          !c.shell->root()->GetComponent<Rigidbody>())
+                          return "a template of the ball with a Rigidbody at its root";
+                      if (c.typeShell == CannonTrap::TypeShell::Explossion &&
+                          !c.shell->root()->GetComponentInChildren<ExplosionShell>(true))
+                          return "an Explossion cannon's ball carrying an ExplosionShell";
+                      return std::nullopt;
                   }))
 
 namespace {
