@@ -1,6 +1,6 @@
 // The cannon's shot: the camera shakes, time slows unless the ball is explosive, the ball
 // leaves along the trap's forward at `power` and is gone a few seconds later, and an explosive
-// ball's charge is armed. A ball that is no physics body is refused with its cannon.
+// ball's charge goes off on its timer. A ball that is no physics body is refused with its cannon.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "combat/ExplosionShell.h"
-#include "core/NotYetBuilt.h"
 #include "level/Follow.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
@@ -44,7 +43,9 @@ TEST_F(CannonTrapTest, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsFo
         cannon.transform()->SetLocalRotation(Euler(-10, 90, 0));
         cannon.power = 25;
         if (c.type == CannonTrap::TypeShell::Explossion)
-            cannon.shell->root()->AddComponent<ExplosionShell>()->explosionDelay = 0.5f;
+            // Later than the second watched below, so the charge's own slow motion is not
+            // taken for the cannon's.
+            cannon.shell->root()->AddComponent<ExplosionShell>()->explosionDelay = 1.5f;
         Arm(set);
         ASSERT_TRUE(UIManager::instance && UIManager::instance->userCamera);
         Follow& camera = *UIManager::instance->userCamera;
@@ -72,9 +73,9 @@ TEST_F(CannonTrapTest, ShakesTheCameraSlowsTimeUnlessExplosiveAndFiresAlongItsFo
             1);
         EXPECT_GT(shake, 0) << "the camera shook";
         EXPECT_EQ(slowest < 0.9f, c.slowsTime) << "slowest time scale " << slowest;
-        EXPECT_EQ(NotYetBuilt::logged.contains("ExplosionShell.OnExplosionItem"),
-                  c.type == CannonTrap::TypeShell::Explossion)
-            << "an explosive ball's charge goes off";
+        world.StepSeconds(1);
+        EXPECT_EQ(!ball, c.type == CannonTrap::TypeShell::Explossion)
+            << "an explosive ball's charge goes off and takes the ball with it";
 
         world.StepSeconds(CannonTrap::kShellLifetime + 2);
         EXPECT_FALSE(ball) << "a ball does not roll on for the rest of the level";

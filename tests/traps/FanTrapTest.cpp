@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "core/NotYetBuilt.h"
+#include "combat/BlastRig.h"
 #include "enemies/BlobLogics.h"
 #include "enemies/Enemy.h"
 #include "level/Level.h"
@@ -82,13 +82,15 @@ TEST_F(FanTrapTest, AnEnemyTouchingTwiceIsCaughtOnceAndDiesOnRealTime) {
 }
 
 TEST_F(FanTrapTest, GlassInTheWindBreaksAndIsOtherwiseLeftAlone) {
-    GameObject* glass = GameObject::Create("Glass Pane");
-    glass->AddComponent<BreakObject>();
-    GameObject* shard = GameObject::Create("Shard", glass->transform());
-    int firstEffects = 0;
+    BreakObject* pane = BlastRig::Pane(kSite + glm::vec3(0, 0, -2));
+    world.Step();
+    int firstEffects = 0, breaks = 0;
     fan->onFirstTriggerEffect.Subscribe([&] { ++firstEffects; });
-    fan->TriggerEffect(shard);
-    EXPECT_TRUE(NotYetBuilt::logged.contains("BreakObject.Break")) << "its break was asked for";
+    pane->onBreak.Subscribe([&] { ++breaks; });
+    fan->TriggerEffect(pane->model.get());
+    EXPECT_EQ(breaks, 1);
+    EXPECT_TRUE(pane->isBreak);
+    EXPECT_FALSE(pane->model->activeSelf()) << "the intact model made way for its pieces";
     EXPECT_EQ(firstEffects, 0);
     EXPECT_FALSE(fan->isTrigger);
 }
