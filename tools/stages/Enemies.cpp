@@ -116,15 +116,16 @@ constexpr int kArmorFragments = 6;
 constexpr int kHelmet = 20, kHelmetModel = 21, kHelmetFragments = 22, kShield = 23,
               kShieldModel = 24, kShieldFragments = 25, kFirstFragmentBody = 30;
 
-// Where each fragment's origin lies in its whole piece (the model's "Piece<i>" markers), so
-// laid there the fragments make up the piece. A content test holds these to the models.
+// Where each fragment's origin lies in its whole piece (the model's "Piece<i>" markers, in the
+// engine's frame: the model loader mirrors a file's x), so laid there the fragments make up
+// the piece. A content test holds these to the models.
 constexpr double kHelmetPieceAt[kArmorFragments][3] = {
-    {0, 0.385, -0.12},      {-0.251, 0.245, 0.111}, {0.109, 0.28, 0.17},
-    {0.303, 0.198, -0.039}, {0.109, 0.137, -0.316}, {-0.251, 0.156, -0.22},
+    {0, 0.385, -0.12},       {0.251, 0.245, 0.111},   {-0.109, 0.28, 0.17},
+    {-0.303, 0.198, -0.039}, {-0.109, 0.137, -0.316}, {0.251, 0.156, -0.22},
 };
 constexpr double kShieldPieceAt[kArmorFragments][3] = {
-    {-0.224, 0.305, 0.065}, {0.205, 0.305, 0.065},   {0.205, 0.045, 0.065},
-    {0.184, -0.245, 0.065}, {-0.245, -0.237, 0.085}, {-0.245, 0.06, 0.085},
+    {0.224, 0.305, 0.065},   {-0.205, 0.305, 0.065}, {-0.205, 0.045, 0.065},
+    {-0.184, -0.245, 0.065}, {0.245, -0.237, 0.085}, {0.245, 0.06, 0.085},
 };
 
 // A helmet or a shield: the intact model with the collider the beam meets, and its fragments,
@@ -177,7 +178,7 @@ Obj ShieldPiece(Shield kind) {
                             {{"center", Vec(0, 0, 0.05)}, {"size", Vec(0.9, 1.1, 0.1)}},
                             "BoxCollider", kShieldPieceAt, kShield, kShieldModel, kShieldFragments,
                             kFirstFragmentBody + kArmorFragments, glass);
-    shield.At(-0.16, 0.02, 0.36);
+    shield.At(0.16, 0.02, 0.36);
     return shield;
 }
 

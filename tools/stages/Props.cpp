@@ -95,11 +95,12 @@ File BarrelPrefab() {
 
 // ---- Glass ----------------------------------------------------------------------------------
 
-// Where the pane model's "Piece<i>" markers lie: each piece's origin is its box centre, laid
-// there the pieces fill the whole pane. A content test holds these to the model.
+// Where the pane model's "Piece<i>" markers lie, in the engine's frame (the model loader
+// mirrors a file's x): each piece's origin is its box centre, laid there the pieces fill the
+// whole pane. A content test holds these to the model.
 constexpr double kPieceAt[kPanePieces][2] = {
-    {-0.545, 1.354}, {-0.752, 1.604}, {0.019, 1.364}, {0.433, 1.633},  {0.029, 0.942},
-    {0.685, 0.789},  {-0.142, 0.771}, {0.084, 0.315}, {-0.578, 0.819}, {-0.841, 0.652},
+    {0.545, 1.354},  {0.752, 1.604}, {-0.019, 1.364}, {-0.433, 1.633}, {-0.029, 0.942},
+    {-0.685, 0.789}, {0.142, 0.771}, {-0.084, 0.315}, {0.578, 0.819},  {0.841, 0.652},
 };
 
 File GlassPanePrefab() {

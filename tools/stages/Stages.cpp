@@ -339,9 +339,11 @@ std::vector<TrapPlan> PlanTraps(const Layout& l, Rng& rng, int& kindTurn) {
 // ---- Armour ---------------------------------------------------------------------------------
 
 // What the enemies of a league stage wear: nothing early on, helmets from the middle of each
-// first half, and shields as well through each second half.
+// first half, and shields as well through each second half. The override pack's hard finale
+// shows the shields.
 Armor ArmorFor(const Pack& pack, int index) {
-    if (!pack.league || IsBonusIndex(index)) return Armor::None;
+    if (!pack.league) return index == 3 ? Armor::Shields : Armor::None;
+    if (IsBonusIndex(index)) return Armor::None;
     const int within = index % 11;
     if (index >= 11) return Armor::Shields;
     return within >= 5 ? Armor::Helmets : Armor::None;
