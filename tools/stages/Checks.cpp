@@ -168,6 +168,7 @@ public:
         }
         CheckRisingDifficulty();
         CheckTrapStages();
+        CheckPropStages();
         for (const File& f : files_)
             if (f.doc.contains("prefab")) {
                 CheckCommon(f);
@@ -956,10 +957,14 @@ private:
                     const Route& route) {
         const std::vector<Blocker> blockers = Blockers(t);
         for (const Node& n : t.nodes) {
-            if (const auto barrel = FieldsOn(*n.obj, "ExplosionItem"))
+            if (const auto barrel = FieldsOn(*n.obj, "ExplosionItem")) {
                 CheckBarrel(f, t, floors, blockers, n, *barrel);
-            if (const auto pane = FieldsOn(*n.obj, "BreakObject"))
+                barrelStages_.insert(f.path);
+            }
+            if (const auto pane = FieldsOn(*n.obj, "BreakObject")) {
                 if (!pane->value("isBreak", false)) CheckPane(f, t, route, n);
+                glassStages_.insert(f.path);
+            }
         }
     }
 
@@ -1035,7 +1040,35 @@ private:
         }
     }
 
+    // Across the catalogue: from the third stage of each league pack on, a quarter of its
+    // ordinary stages hold barrels and a quarter glass, and none before.
+    void CheckPropStages() {
+        for (const Pack& pack : Packs()) {
+            if (!pack.league) continue;
+            int ordinary = 0, barrels = 0, glass = 0;
+            for (int index = 0; index < pack.count; ++index) {
+                if (IsBonusIndex(index)) continue;
+                const std::string path = StagePath(pack, index) + ".json";
+                const bool b = barrelStages_.contains(path), g = glassStages_.contains(path);
+                if (index < 2) {
+                    if (b || g)
+                        Fail(path, Stem(path), "no barrels or glass before the third stage");
+                    continue;
+                }
+                ++ordinary, barrels += b, glass += g;
+            }
+            const int want = (ordinary + 3) / 4;
+            for (const auto& [what, count] : {std::pair{"barrels", barrels}, {"glass", glass}})
+                if (count < want)
+                    Fail("Resources/Stages/" + pack.folder, pack.folder,
+                         fmt::format("{} on at least {} of its {} ordinary stages from the third, "
+                                     "not {}",
+                                     what, want, ordinary, count));
+        }
+    }
+
     std::vector<Fight> fights_;  // of the stage being checked
+    std::set<std::string> barrelStages_, glassStages_;
 
     // ---- Manager --------------------------------------------------------------------------
 

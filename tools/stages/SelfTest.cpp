@@ -299,6 +299,18 @@ std::vector<Case> Cases() {
              pane["transform"]["position"][0] = stage["transform"]["position"][0];
          },
          {kGlassStage, "Glass/Glass Pane 1", "a pane out of the"}},
+        {"a league with too few glass stages",
+         [](auto& f) {
+             for (File& file : f) {
+                 if (!file.path.starts_with("Resources/Stages/Desert/")) continue;
+                 Json& kids = file.doc["prefab"]["children"];
+                 for (size_t i = kids.size(); i-- > 0;)
+                     if (kids[i].value("name", "") == "Glass") kids.erase(i);
+             }
+         },
+         {"Resources/Stages/Desert",
+          "glass on at least 5 of its 18 ordinary stages from the "
+          "third, not 0"}},
         {"a helmet too hard to wear down",
          [](auto& f) {
              At(f, "Resources/Modules/Easy 1 Helmets.json",
