@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "combat/Fighter.h"
@@ -32,7 +34,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/scene/Find.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/time/Time.h"
@@ -489,7 +491,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
     };
     // Enemies on their way first, the one nearest whoever it hunts (the fighter or a
     // hostage) before the others; then the other awake ones; then the prisons.
-    const auto hostages = FindObjectsOfType<Hostage>();
+    const std::vector<Hostage*>& hostages = stage_.hostages;
     // The enemies the level lists for the fighter to target, a bonus stage's replacements too.
     for (const Ref<ITargetable>& listed : Level::instance->allEnemies) {
         auto* enemy = dynamic_cast<Enemy*>(listed.get());
@@ -508,7 +510,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::PickTarget(const Camera& camera) {
         }
     }
     if (!best)
-        for (BlobPrison* prison : FindObjectsOfType<BlobPrison>())
+        for (BlobPrison* prison : stage_.prisons)
             consider(prison->gameObject(), 2);
     return best;
 }
@@ -526,6 +528,32 @@ float AutoPlayer::DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>
             if (!hostage->isDead)
                 nearest = std::min(nearest, glm::distance(at, hostage->transform()->position()));
     return nearest;
+}
+
+// One walk of the scenes for the three kinds, where a look used to walk them once for each kind
+// and cast every component to it. The kinds are final, so a component is one exactly when its
+// registered type is that kind's, a pointer comparison; only an object that holds one is then
+// asked for them the usual way (which leaves out components on their way out).
+void AutoPlayer::TakeInStage() {
+    static_assert(std::is_final_v<Hostage> && std::is_final_v<TrapActivator> &&
+                  std::is_final_v<BlobPrison>);
+    stage_.hostages.clear();
+    stage_.activators.clear();
+    stage_.prisons.clear();
+    auto take = [](const GameObject& o, auto& list) {
+        using Kind = std::remove_pointer_t<typename std::decay_t<decltype(list)>::value_type>;
+        const bool holds = std::ranges::any_of(
+            o.components(), [](const auto& c) { return &c->type() == &Kind::StaticType(); });
+        if (holds) std::ranges::copy(o.GetComponents<Kind>(), std::back_inserter(list));
+    };
+    for (Scene* scene : SceneManager::LoadedScenes())
+        scene->Visit([&](GameObject* o) {
+            if (!o->activeInHierarchy()) return false;
+            take(*o, stage_.hostages);
+            take(*o, stage_.activators);
+            take(*o, stage_.prisons);
+            return true;
+        });
 }
 
 // Takes in where each awake enemy is, and from its last sighting how fast it goes.
@@ -551,10 +579,9 @@ void AutoPlayer::WatchEnemies() {
 }
 
 bool AutoPlayer::EnemyAboutToStrike() const {
-    const auto hostages = FindObjectsOfType<Hostage>();
     return std::ranges::any_of(sightings_, [&](const Sighting& s) {
         const Enemy* enemy = s.enemy.get();
-        return enemy && IsAwake(*enemy) && DistanceToPrey(*enemy, hostages) < kStrikeRange;
+        return enemy && IsAwake(*enemy) && DistanceToPrey(*enemy, stage_.hostages) < kStrikeRange;
     });
 }
 
@@ -563,7 +590,7 @@ bool AutoPlayer::EnemyAboutToStrike() const {
 // girth, so a body brushing a volume counts.
 void AutoPlayer::WatchTraps(const Camera& camera) {
     traps_.clear();
-    for (TrapActivator* activator : FindObjectsOfType<TrapActivator>()) {
+    for (TrapActivator* activator : stage_.activators) {
         TrapWatch watch{.activator = Ref<TrapActivator>(activator)};
         for (const Ref<Trap>& trap : activator->traps) {
             if (!trap) continue;
@@ -682,6 +709,7 @@ glm::vec2 AutoPlayer::PressPoint() const {
 // At each look: an enemy about to strike first; else a trap button whose traps would catch an
 // awake enemy; else an enemy kept while it lasts, unless one coming for the fighter shows up.
 void AutoPlayer::ChooseTarget(const Camera& camera) {
+    TakeInStage();
     WatchEnemies();
     WatchTraps(camera);
     const bool danger = EnemyAboutToStrike();

@@ -109,6 +109,14 @@ private:
         double at = 0;  // game clock (scaled: the enemies slow down with the game)
         glm::vec3 velocity{0};
     };
+    // The hostages, trap buttons and prisons of the loaded scenes at this look, in hierarchy
+    // order, as FindObjectsOfType would give them; taken in with one walk of the scenes. Good
+    // for the look that took them only (destruction waits for the end of the frame).
+    struct StageObjects {
+        std::vector<Hostage*> hostages;
+        std::vector<TrapActivator*> activators;
+        std::vector<BlobPrison*> prisons;
+    };
 
     void TrackLevel(double now);
     void ReportLevel(bool won, double now);
@@ -118,6 +126,7 @@ private:
     void Aim(double now);
     void ChooseTarget(const Camera& camera);
     std::optional<Target> PickTarget(const Camera& camera);
+    void TakeInStage();
     void WatchEnemies();
     bool EnemyAboutToStrike() const;
     float DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>& hostages) const;
@@ -150,6 +159,7 @@ private:
     Target target_;
     std::vector<Sighting> sightings_;
     std::vector<TrapWatch> traps_;
+    StageObjects stage_;
     bool quitting_ = false;
 
     double runStartGame_ = 0;
