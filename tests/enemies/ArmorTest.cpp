@@ -367,6 +367,19 @@ TEST_F(ArmorTest, TheChestPlateIsWornOnTheBlobsOwnBones) {
     EXPECT_FALSE(under(enemy->helmet->transform(), plateObject));
     EXPECT_FALSE(under(enemy->shield->transform(), plateObject));
 
+    // A copy of the awake enemy carries the plate's built skeleton ahead of the body's: its
+    // shield is still tied to the body's chest, which the animation moves.
+    GameObject* copy = Instantiate(*body, glm::vec3(3, 0, 40), glm::quat(1, 0, 0, 0));
+    world.Step(2);
+    auto* twin = copy->GetComponent<Enemy>();
+    ASSERT_TRUE(twin && twin->mesh && twin->shield);
+    EXPECT_TRUE(std::any_of(
+        twin->mesh->bones.begin(), twin->mesh->bones.end(),
+        [&](const Ref<Transform>& b) { return b.get() == twin->shield->transform()->parent(); }))
+        << "the copy's shield hangs from "
+        << twin->shield->transform()->parent()->gameObject()->name
+        << " outside the body's skeleton";
+
     // Bend the body's spine: the plate bends with it.
     std::vector<glm::vec3> before, after;
     plate->BakeMesh(before);
