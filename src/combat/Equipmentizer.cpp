@@ -15,7 +15,8 @@ namespace br {
 BR_REGISTER_COMPONENT(Equipmentizer)
 
 void Equipmentizer::Equip(const SkinnedMeshRenderer& TargetMeshRenderer) {
-    auto* own = GetComponent<SkinnedMeshRenderer>();
+    // A piece placed as a model has its skinned mesh on a node of the model, below this object.
+    auto* own = GetComponentInChildren<SkinnedMeshRenderer>(true);
     if (!own) {
         Log::Line("{}: Equipmentizer has no skinned mesh of its own to equip", gameObject()->name);
         return;

@@ -12,7 +12,8 @@ class SkinnedMeshRenderer;
 class Equipmentizer final : public Component {
     BR_TYPE(Equipmentizer)
 public:
-    // The piece's skinned mesh is the one on this object. A bone the wearer lacks stops the
+    // The piece's skinned mesh is the one on this object or, for a piece placed as a model, the
+    // first one below it. A bone the wearer lacks stops the
     // binding there with a line in the log; that entry and the rest stay empty.
     void Equip(const SkinnedMeshRenderer& TargetMeshRenderer);
 };

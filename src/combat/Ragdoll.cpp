@@ -18,6 +18,7 @@ const FieldTable& Ragdoll::Bone::Fields() {
             .Add("name", &Bone::name)
             .Add("radius", &Bone::radius)
             .Add("mass", &Bone::mass)
+            .Add("held", &Bone::held)
             .Check("radius",
                    [](const Bone& b) {
                        return b.radius > 0 ? std::nullopt
@@ -33,16 +34,18 @@ BR_REGISTER_COMPONENT(Ragdoll, .fields = FieldTable::Of<Ragdoll>()
                                              .Optional("graphicRender", &Ragdoll::graphicRender)
                                              .Add("ragdollParts", &Ragdoll::ragdollParts)
                                              .Add("bones", &Ragdoll::bones)
-                                             .Add("drag", &Ragdoll::drag))
+                                             .Add("drag", &Ragdoll::drag)
+                                             .Add("enableOnStart", &Ragdoll::enableOnStart))
 
 void Ragdoll::Start() {
     Prepare();
+    if (enableOnStart) EnableRagdoll();
 }
 
 void Ragdoll::EnableRagdoll() {
     Prepare();
     for (const Ref<Rigidbody>& part : ragdollParts)
-        if (part) part->isKinematic = false;
+        if (part && !held_.contains(part.get())) part->isKinematic = false;
 }
 
 void Ragdoll::Prepare() {
@@ -73,6 +76,7 @@ void Ragdoll::Prepare() {
             }
         }
         ragdollParts.push_back(body);
+        if (bone.held) held_.insert(body);
     }
 }
 

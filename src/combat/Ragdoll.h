@@ -6,8 +6,13 @@
 // content file is read, so its bones are described by name in `bones` and prepared here: each
 // named bone gets a kinematic body, a ball and a limited joint to the nearest prepared bone above
 // it, and joins `ragdollParts`. Prepare runs at Start, or earlier when someone asks for a bone.
+//
+// A prop that is a ragdoll from the first frame (a training dummy on its post) sets
+// `enableOnStart`; its `held` bone is the one fixed to the post: that body stays kinematic when
+// the ragdoll is enabled, and the bones below hang from it.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -27,6 +32,7 @@ public:
         std::string name;  // a bone anywhere below this object
         float radius = 0.1f;
         float mass = 1;
+        bool held = false;  // stays where it is when the ragdoll is enabled
         static const FieldTable& Fields();
     };
 
@@ -34,6 +40,7 @@ public:
     std::vector<Ref<Rigidbody>> ragdollParts;
     std::vector<Bone> bones;
     float drag = 1;  // keeps a floating body from swinging for ever
+    bool enableOnStart = false;
 
     void Start() override;
 
@@ -47,6 +54,7 @@ public:
 
 private:
     bool prepared_ = false;
+    std::unordered_set<const Rigidbody*> held_;
 };
 
 }  // namespace br

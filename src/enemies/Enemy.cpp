@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/Equipmentizer.h"
 #include "combat/Fighter.h"
 #include "combat/IKHand.h"
 #include "core/AudioHandler.h"
@@ -61,6 +62,7 @@ BR_REGISTER_COMPONENT(Enemy,
                                     .Add("withHelmet", &Enemy::withHelmet)
                                     .Optional("helmet", &Enemy::helmet)
                                     .Add("helmetStrenght", &Enemy::helmetStrenght)
+                                    .Add("equipment", &Enemy::equipment)
                                     .Add("withBat", &Enemy::withBat)
                                     .Add("weaponList", &Enemy::weaponList)
                                     .Add("mainHand", &Enemy::mainHand)
@@ -159,12 +161,21 @@ void Enemy::Awake() {
 void Enemy::BindBody() {
     if (bones.pelvis.empty()) return;
     Transform* root = transform();
-    auto bone = [&](const std::string& name, const char* field) -> Transform* {
+    auto find = [&](Transform* under, const std::string& name, const char* field) -> Transform* {
         if (name.empty()) return nullptr;
-        Transform* found = FindDeep(root, name);
+        Transform* found = FindDeep(under, name);
         if (!found)
             Log::Line("{}: Enemy bones/{}: no node named \"{}\"", gameObject()->name, field, name);
         return found;
+    };
+    if (!mesh)
+        if (Transform* m = find(root, bones.mesh, "mesh"))
+            mesh = m->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    // The bones are looked for in the body's own skeleton only: a piece worn on the body (a
+    // chest plate) brings a skeleton of the same bone names.
+    Transform* skeleton = mesh && mesh->rootBone ? mesh->rootBone.get() : root;
+    auto bone = [&](const std::string& name, const char* field) {
+        return find(skeleton, name, field);
     };
     const int enemyLayer = Layers::NameToLayer("Enemy");
 
@@ -180,9 +191,6 @@ void Enemy::BindBody() {
         }
     if (!rightHand) rightHand = bone(bones.rightHand, "rightHand");
     if (!leftHand) leftHand = bone(bones.leftHand, "leftHand");
-    if (!mesh)
-        if (Transform* m = bone(bones.mesh, "mesh"))
-            mesh = m->gameObject()->GetComponent<SkinnedMeshRenderer>();
     if (!face)
         if (Transform* f = bone(bones.face, "face"))
             face = f->gameObject()->GetComponent<MeshRenderer>();
@@ -208,7 +216,7 @@ void Enemy::BindBody() {
     auto& parts = blobLogics->blobParts;
     for (const PartCollider& pc : bones.partColliders)
         if (BlobLogics::BlobPart* part = blobLogics->FindPart(pc.part); part && !part->part)
-            part->part = FindDeep(root, pc.bone);
+            part->part = FindDeep(skeleton, pc.bone);
     for (auto& part : parts) {
         if (!part.part) part.part = bone(part.Name, "blobParts");
         if (part.part && !part.rg) part.rg = part.part->gameObject()->GetComponent<Rigidbody>();
@@ -229,6 +237,17 @@ void Enemy::BindBody() {
     }
 }
 
+void Enemy::WearEquipment() {
+    for (const Ref<Equipmentizer>& piece : equipment) {
+        if (!piece) continue;
+        if (mesh)
+            piece->Equip(*mesh);
+        else
+            Log::Line("{}: Enemy equipment: no skinned body to wear \"{}\" on", gameObject()->name,
+                      piece->gameObject()->name);
+    }
+}
+
 void Enemy::Start() {
     GetHPSettings();
     SetAnimationSettings();
@@ -236,6 +255,7 @@ void Enemy::Start() {
     connectedWaypoint = GetComponentInParent<Waypoint>(true);
     availableZoneBounds = Bounds(transform()->position(), kZoneSize);
     EnableArmor();
+    WearEquipment();
 
     const Settings* settings = GameSettings();
     const Settings::EnemyMaterials* custom = nullptr;

@@ -37,6 +37,7 @@ class AI;
 class AnimatorController;
 class BlobLogics;
 class CanvasGroup;
+class Equipmentizer;
 class Collider;
 class GameObject;
 class Image;
@@ -101,6 +102,8 @@ public:
     bool withHelmet = false;
     Ref<GameObject> helmet;
     int helmetStrenght = 0;
+    // Skinned pieces worn on the body (a chest plate): bound to the body's bones at start.
+    std::vector<Ref<Equipmentizer>> equipment;
     bool withBat = false;
     std::vector<std::shared_ptr<Prefab>> weaponList;
     MainHand mainHand = MainHand::Right;
@@ -162,6 +165,7 @@ public:
     void SetAnimationSettings();
     void SetAnimatorController();
     void EnableArmor();
+    void WearEquipment();
     // Copies the material of the preset for this kind and the level's location, or of
     // `customPreset` (the level's creative colours) when one is given.
     void SetMaterial(const Settings::EnemyMaterials* customPreset);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "combat/Equipmentizer.h"
 #include "combat/IDamageable.h"
 #include "combat/IKHand.h"
 #include "core/Settings.h"
@@ -29,6 +31,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Instantiate.h"
 #include "support/TestWorld.h"
 
@@ -323,6 +326,73 @@ TEST_F(ArmorTest, AShieldWithNoHandOnItStillBreaks) {
     EXPECT_TRUE(armor.broken());
     EXPECT_FALSE(enemy->withShield);
     EXPECT_GT(glm::length(armor.breakParts[0]->velocity()), 1);
+}
+
+// The armoured template wears a chest plate skinned to the blob's own bone names. Bound at
+// start, the plate's bones are the body's, so it bends with the body's pose; and the enemy's
+// own look-ups (its pelvis, hands, parts) find the body's bones, not the plate's namesakes.
+TEST_F(ArmorTest, TheChestPlateIsWornOnTheBlobsOwnBones) {
+    auto prefab = Assets::Get().Load<Prefab>("Resources/Enemies/Enemy Armored");
+    ASSERT_TRUE(prefab.ok()) << (prefab.ok() ? "" : prefab.error());
+    GameObject* body =
+        Instantiate(*prefab.value(), glm::vec3(0, 0, 40), glm::quat(1, 0, 0, 0), nullptr);
+    world.Step(2);
+    auto* enemy = body->GetComponent<Enemy>();
+    ASSERT_TRUE(enemy && enemy->mesh);
+    ASSERT_EQ(enemy->equipment.size(), 1u);
+    Transform* plateObject = enemy->equipment[0]->transform();
+    auto* plate = plateObject->gameObject()->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_TRUE(plate);
+    ASSERT_EQ(plate->bones.size(), 3u);
+    auto ofBody = [&](const Transform* t) {
+        return t && std::find_if(enemy->mesh->bones.begin(), enemy->mesh->bones.end(),
+                                 [&](const Ref<Transform>& b) { return b.get() == t; }) !=
+                        enemy->mesh->bones.end();
+    };
+    for (const Ref<Transform>& bone : plate->bones)
+        EXPECT_TRUE(ofBody(bone.get())) << "a plate bone left on the plate's own skeleton";
+
+    auto under = [](const Transform* t, const Transform* top) {
+        for (; t; t = t->parent())
+            if (t == top) return true;
+        return false;
+    };
+    ASSERT_TRUE(enemy->pelvis && enemy->rightHand && enemy->leftHand);
+    EXPECT_TRUE(ofBody(enemy->pelvis->transform()));
+    EXPECT_TRUE(ofBody(enemy->rightHand.get()));
+    for (const auto& part : enemy->blobLogics->blobParts) {
+        EXPECT_TRUE(ofBody(part.part.get())) << part.Name;
+        EXPECT_FALSE(under(part.part.get(), plateObject)) << part.Name;
+    }
+    EXPECT_FALSE(under(enemy->helmet->transform(), plateObject));
+    EXPECT_FALSE(under(enemy->shield->transform(), plateObject));
+
+    // A copy of the awake enemy carries the plate's built skeleton ahead of the body's: its
+    // shield is still tied to the body's chest, which the animation moves.
+    GameObject* copy = Instantiate(*body, glm::vec3(3, 0, 40), glm::quat(1, 0, 0, 0));
+    world.Step(2);
+    auto* twin = copy->GetComponent<Enemy>();
+    ASSERT_TRUE(twin && twin->mesh && twin->shield);
+    EXPECT_TRUE(std::any_of(
+        twin->mesh->bones.begin(), twin->mesh->bones.end(),
+        [&](const Ref<Transform>& b) { return b.get() == twin->shield->transform()->parent(); }))
+        << "the copy's shield hangs from "
+        << twin->shield->transform()->parent()->gameObject()->name
+        << " outside the body's skeleton";
+
+    // Bend the body's spine: the plate bends with it.
+    std::vector<glm::vec3> before, after;
+    plate->BakeMesh(before);
+    if (enemy->anim) enemy->anim->SetEnabled(false);
+    Transform* chest = plate->bones[2].get();
+    chest->SetLocalRotation(chest->localRotation() *
+                            glm::angleAxis(glm::radians(40.0f), glm::vec3(1, 0, 0)));
+    plate->BakeMesh(after);
+    ASSERT_EQ(before.size(), after.size());
+    float moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved = std::max(moved, glm::length(after[i] - before[i]));
+    EXPECT_GT(moved, 0.05f) << "the plate's vertices follow the body's chest";
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int numb
 // ---- Props (Props.cpp) ----
 std::string ExplosionEffectPath();  // "Resources/Effects/Explosion"
 std::string BarrelPath();           // "Resources/Props/Barrel"
+std::string DummyPath();            // "Resources/Props/Dummy"
 std::string GlassPanePath();        // "Resources/Props/Glass Pane"
 std::string ChargePath();           // "Resources/Traps/Charge"
 std::string ExplosiveCannonPath();  // "Resources/Traps/Explosive Cannon"

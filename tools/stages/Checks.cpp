@@ -952,7 +952,8 @@ private:
 
     // Barrels and panes of a stage: a barrel stands on the floor within the beam's clear reach
     // from its fight's standing point, close enough to its enemies' walk to catch them; an
-    // intact pane is in the way of no enemy and not of the fighter's run.
+    // intact pane is in the way of no enemy and not of the fighter's run; a training dummy
+    // stands on the floor.
     void CheckProps(const File& f, const Tree& t, const std::vector<Rect>& floors,
                     const Route& route) {
         const std::vector<Blocker> blockers = Blockers(t);
@@ -965,6 +966,7 @@ private:
                 if (!pane->value("isBreak", false)) CheckPane(f, t, route, n);
                 glassStages_.insert(f.path);
             }
+            if (FieldsOn(*n.obj, "ProceduralRagdoll")) StandsOnFloor(f, floors, n, "a dummy");
         }
     }
 

@@ -114,7 +114,7 @@ Obj HealthBar(double s) {
 const std::string kArmorFlash = "materials/Armor Flash.json";
 constexpr int kArmorFragments = 6;
 constexpr int kHelmet = 20, kHelmetModel = 21, kHelmetFragments = 22, kShield = 23,
-              kShieldModel = 24, kShieldFragments = 25, kFirstFragmentBody = 30;
+              kShieldModel = 24, kShieldFragments = 25, kChestPlate = 26, kFirstFragmentBody = 30;
 
 // Where each fragment's origin lies in its whole piece (the model's "Piece<i>" markers, in the
 // engine's frame: the model loader mirrors a file's x), so laid there the fragments make up
@@ -189,6 +189,18 @@ Json ShieldArm() {
             {"end", {{"RightHand", "HandR"}}}};
 }
 
+// A steel plate skinned to the blob's "Pelvis", "Spine" and "Chest": the enemy binds it to its
+// own body's bones at start, so it bends and swells with the body. A bigger blob wears the
+// wider one.
+Obj ChestPlate(double size) {
+    Obj plate{"Chest Plate"};
+    plate.Layer("Enemy")
+        .Add("ModelInstance", {{"model", size > 1 ? "models/armor/chest_plate_big.glb"
+                                                  : "models/armor/chest_plate.glb"}})
+        .Add("Equipmentizer", Json::object(), kChestPlate);
+    return plate;
+}
+
 File EnemyTemplate(const Kind& kind) {
     const double s = kind.size;
     Obj root{std::string("Enemy ") + kind.name};
@@ -232,6 +244,7 @@ File EnemyTemplate(const Kind& kind) {
     if (armored) {
         enemy["helmet"] = RefId(kHelmet);
         enemy["shield"] = RefId(kShield);
+        enemy["equipment"] = {RefId(kChestPlate)};
     }
     root.Layer("Enemy")
         // First, so the model's bones exist when the enemy ties itself to them.
@@ -254,7 +267,7 @@ File EnemyTemplate(const Kind& kind) {
         .Child(std::move(ground))
         .Child(std::move(shadow))
         .Child(HealthBar(s));
-    if (armored) root.Child(Helmet()).Child(ShieldPiece(kind.shield));
+    if (armored) root.Child(Helmet()).Child(ShieldPiece(kind.shield)).Child(ChestPlate(s));
     return {EnemyPath(kind.name) + ".json", Json{{"prefab", root.Done()}}};
 }
 

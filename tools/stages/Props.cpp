@@ -11,8 +11,11 @@
 //   Barrel     the barrel
 //   Glass      the pane and its pieces
 //   Charge     the charge and the explosive cannon
+//   Dummy      the training dummy on its post
 
 #include <fmt/format.h>
+
+#include <tuple>
 
 #include "Catalogue.h"
 
@@ -160,7 +163,37 @@ File ExplosiveCannonPrefab() {
     return {ExplosiveCannonPath() + ".json", Json{{"prefab", root.Done()}}};
 }
 
+// ---- Dummy ----------------------------------------------------------------------------------
+
+// A sack on a spring atop a post: a ragdoll from the first frame whose top ("Base") is held to
+// the post, and whose head is pushed up every physics step, so it stands upright, wobbles when
+// a blast throws it over and rights itself again. Its bodies lie on "Default", where a blast
+// pushes loose bodies.
+File DummyPrefab() {
+    Json bones = Json::array();
+    for (auto [bone, radius, mass, held] :
+         {std::tuple{"Base", 0.08, 2.0, true}, std::tuple{"Body", 0.27, 3.0, false},
+          std::tuple{"Head", 0.17, 1.0, false}, std::tuple{"ArmL", 0.09, 0.4, false},
+          std::tuple{"ArmR", 0.09, 0.4, false}})
+        bones.push_back({{"name", bone}, {"radius", radius}, {"mass", mass}, {"held", held}});
+    Obj root{"Dummy"};
+    root.Layer("Default")
+        .Add("ModelInstance", PropModel("dummy.glb"))
+        .Add("Ragdoll", {{"bones", std::move(bones)}, {"drag", 3}, {"enableOnStart", true}})
+        .Add("ProceduralRagdoll",
+             {{"hipBone", "Body"},
+              {"partsForBalance", Json::array({{{"bone", "Head"}, {"force", 60}}})},
+              {"tryToStand", true},
+              {"breakBalanceMagnitude", 4},
+              {"balance", true}});
+    return {DummyPath() + ".json", Json{{"prefab", root.Done()}}};
+}
+
 }  // namespace
+
+std::string DummyPath() {
+    return "Resources/Props/Dummy";
+}
 
 std::string ExplosionEffectPath() {
     return "Resources/Effects/Explosion";
@@ -183,8 +216,8 @@ std::string ExplosiveCannonPath() {
 }
 
 std::vector<File> PropPrefabs() {
-    return {ExplosionEffect(), BarrelPrefab(), GlassPanePrefab(), ChargePrefab(),
-            ExplosiveCannonPrefab()};
+    return {ExplosionEffect(), BarrelPrefab(),          GlassPanePrefab(),
+            ChargePrefab(),    ExplosiveCannonPrefab(), DummyPrefab()};
 }
 
 }  // namespace stagegen

@@ -697,6 +697,8 @@ private:
 
     // A barrel beside the enemies' walk at one or two fights, out of the fighter's run and out
     // of its blast while it stands, near enough to the walk that a shot catches them passing.
+    // The first has a training dummy beside it, further from the walk and behind it as the
+    // fighter sees it, so the blast throws the dummy over without it standing in any shot.
     void Barrels(Obj& root) {
         std::vector<size_t> fights = Fights();
         const size_t count = fights.size() >= 2 && propRng_.Chance(0.5) ? 2 : 1;
@@ -712,10 +714,16 @@ private:
             const double side = away.spawnX > 0 ? 1 : -1;
             const double x = enemy.x + side * propRng_.Tenth(1.8, 2.4);
             const double z = enemy.z + propRng_.Tenth(-0.6, 0.8);
+            const double barrelX =
+                std::clamp(x, arena.x - arena.width / 2 + 0.8, arena.x + arena.width / 2 - 0.8);
             group.Child(Obj::Instance(BarrelPath(), fmt::format("Barrel {}", b + 1))
-                            .At(std::clamp(x, arena.x - arena.width / 2 + 0.8,
-                                           arena.x + arena.width / 2 - 0.8),
-                                arena.top, z));
+                            .At(barrelX, arena.top, z));
+            if (b == 0)
+                group.Child(
+                    Obj::Instance(DummyPath(), "Dummy")
+                        .At(std::clamp(barrelX + side * 1.2, arena.x - arena.width / 2 + 0.5,
+                                       arena.x + arena.width / 2 - 0.5),
+                            arena.top, z + 1.4));
             fights.erase(fights.begin() + std::ptrdiff_t(pick));
         }
         root.Child(std::move(group));
