@@ -42,9 +42,17 @@ constexpr int kModulesPerDifficulty = 4;
 constexpr double kBigLoad = 2;
 double ModuleLoad(int difficulty, int number);
 double PoolLoad(int difficulty);
+// Where the enemies of a module stand (x, z) about the spawn point it is placed at.
+std::vector<std::pair<double, double>> ModuleSpots(int difficulty, int number);
 
-// "Resources/Modules/Medium 2": the path stages name a module by (files add ".json").
-std::string ModulePath(int difficulty, int number);
+// A module as authored, or its variant in armour: helmets, or helmets and shields.
+enum class Armor { None, Helmets, Shields };
+// The bounds the armour strengths of the modules keep, in physics steps of beam.
+constexpr int kLeastArmorStrength = 5, kMostHelmetStrength = 30, kMostShieldStrength = 45;
+
+// "Resources/Modules/Medium 2": the path stages name a module by (files add ".json"); its
+// armoured variants add " Helmets" or " Shields".
+std::string ModulePath(int difficulty, int number, Armor armor = Armor::None);
 std::string StagePath(const Pack& pack, int index);  // "Resources/Stages/Classic/Stage 1"
 std::string EnemyPath(const std::string& kind);      // "Resources/Enemies/Enemy Big"
 
@@ -111,7 +119,26 @@ struct TrapFight {
 std::vector<File> TrapPrefabs();
 // A button and `count` traps of one kind, with the TrapCreator that records them; ids of the
 // stage file from `nextId`.
-Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int number, int& nextId);
+// An explosive set (cannons only) fires charges instead of balls.
+Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int number, int& nextId,
+            bool explosive = false);
+
+// ---- Props (Props.cpp) ----
+std::string ExplosionEffectPath();  // "Resources/Effects/Explosion"
+std::string BarrelPath();           // "Resources/Props/Barrel"
+std::string GlassPanePath();        // "Resources/Props/Glass Pane"
+std::string ChargePath();           // "Resources/Traps/Charge"
+std::string ExplosiveCannonPath();  // "Resources/Traps/Explosive Cannon"
+
+// A barrel stands on its bottom centre; its blast reaches this far from its origin.
+constexpr double kBarrelHeight = 1.2;
+constexpr double kBarrelRadius = 4.5;
+constexpr double kChargeRadius = 3;
+// A pane stands on its bottom centre across x, its face towards the fighter.
+constexpr double kPaneWidth = 2.4, kPaneHeight = 2.0, kPaneThickness = 0.06;
+constexpr int kPanePieces = 10;
+
+std::vector<File> PropPrefabs();
 
 // Every broken rule in the set, each "file: object: what should hold".
 std::vector<std::string> Check(const std::vector<File>& files);

@@ -6,6 +6,7 @@
 //   Templates   materials, enemies, modules
 //   Stages      route, waves, floor, helicopter
 //   Traps       buttons, their traps and kill volumes, and the beam's way to each button
+//   Props       barrels and glass at the fights, armour in the modules
 //   Manager     the stage manager prefab and its packs
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "Catalogue.h"
@@ -166,6 +168,7 @@ public:
         }
         CheckRisingDifficulty();
         CheckTrapStages();
+        CheckPropStages();
         for (const File& f : files_)
             if (f.doc.contains("prefab")) {
                 CheckCommon(f);
@@ -205,6 +208,8 @@ private:
         std::string kind = Stem(f.path).substr(std::string("Enemy ").size());
         for (char& c : kind)
             c = char(std::tolower(static_cast<unsigned char>(c)));
+        // Armoured enemies are classic ones in helmets and shields.
+        if (kind.starts_with("armored")) kind = "classic";
         if (Fields(enemy).value("enemyType", "") != kind)
             Fail(f.path, name, "enemyType \"" + kind + "\", as the file is named");
         if (!Component(*root, "AI")) Fail(f.path, name, "an AI component on the root");
@@ -239,6 +244,7 @@ private:
             std::string type = Fields(enemy).value("enemyType", "");
             if (kid.contains("set") && kid["set"].contains("Enemy"))
                 type = kid["set"]["Enemy"].value("enemyType", type);
+            CheckArmor(f, where, *templ, kid);
             info.classic += type == "classic";
             info.big += type == "big";
             info.load += type == "big" ? kBigLoad : 1;
@@ -445,6 +451,12 @@ private:
             // A placed module is the whole fight: the listed waves never come.
             candidates.resize(1);
         }
+        if (at > 0) {
+            Fight fight{route.waypoints[at - 1], route.waypoints[at], spawn, {}};
+            for (const auto& list : candidates)
+                fight.modules.insert(fight.modules.end(), list.begin(), list.end());
+            fights_.push_back(std::move(fight));
+        }
         for (const auto& list : candidates) {
             double sum = 0;
             for (const std::string& m : list)
@@ -550,6 +562,7 @@ private:
 
         int enemyPoints = 0, firstWaveClassic = 0;
         double load = 0;
+        fights_.clear();
         double widest = 0;
         for (size_t i = 0; i < wps.size(); ++i) {
             const Node& w = t.nodes[size_t(wps[i])];
@@ -580,6 +593,7 @@ private:
         CheckHelicopter(f, t, floors, last);
         CheckHostages(f, t);
         CheckButtonsInStage(f, t, floors, *route);
+        CheckProps(f, t, floors, *route);
 
         for (const Node& n : t.nodes) {
             const Json* level = Component(*n.obj, "Level");
@@ -598,14 +612,15 @@ private:
 
     // What an object carries once built: its own components, and for a prefab's instance the
     // root's components with the instance's "set" laid over them.
+    // A prefab whose root is itself an instance (a variant) carries what that instance does.
     std::optional<Json> FieldsOn(const Json& obj, const std::string& type) const {
         if (const Json* c = Component(obj, type)) return Fields(c);
         const Json* root =
             obj.contains("prefab") ? index_.PrefabRoot(obj.value("prefab", "")) : nullptr;
         if (!root) return std::nullopt;
-        const Json* c = Component(*root, type);
-        if (!c) return std::nullopt;
-        Json fields = Fields(c);
+        std::optional<Json> inherited = FieldsOn(*root, type);
+        if (!inherited) return std::nullopt;
+        Json fields = std::move(*inherited);
         if (obj.contains("set") && obj["set"].contains(type))
             for (const auto& [key, value] : obj["set"][type].items())
                 fields[key] = value;
@@ -737,6 +752,12 @@ private:
         for (const Node& n : t.nodes) {
             const bool button = FieldsOn(*n.obj, "TrapActivator").has_value();
             const bool hostage = n.obj->value("prefab", "").starts_with("Resources/Hostages/");
+            // An intact pane stops the beam until it breaks; its sphere is the pane's reach.
+            const auto pane = FieldsOn(*n.obj, "BreakObject");
+            if (pane && !pane->value("isBreak", false)) {
+                out.push_back({{n.x, n.y + kPaneHeight / 2, n.z}, kPaneWidth / 2, n.path});
+                continue;
+            }
             if (!button && !hostage) continue;
             double radius = 0.5;
             if (const auto collider = ColliderOn(*n.obj)) {
@@ -875,6 +896,179 @@ private:
 
     std::map<std::string, int> trapStages_;                    // stage file: buttons
     std::map<std::string, std::set<std::string>> kindStages_;  // trap component: stages
+
+    // ---- Props ----------------------------------------------------------------------------
+
+    // A fight of the stage as read from its files: where the fighter stands, the enemy
+    // waypoint, its spawn point and every module its waves may bring.
+    struct Fight {
+        int stand, waypoint, spawn;
+        std::vector<std::string> modules;
+    };
+
+    // Where the enemies of a fight walk, in the floor's plane: from each spot of each module it
+    // may bring, at its spawn point, to the fighter waiting at the standing point.
+    struct Walk {
+        glm::dvec2 from, to;
+    };
+
+    std::vector<Walk> EnemyWalks(const Tree& t, const Fight& fight) const {
+        const Node& sp = t.nodes[size_t(fight.spawn)];
+        const Node& stand = t.nodes[size_t(fight.stand)];
+        std::vector<Walk> walks;
+        for (const std::string& m : fight.modules)
+            for (const auto& [x, z] : modules_.at(m).spots)
+                walks.push_back({{sp.x + x, sp.z + z}, {stand.x, stand.z}});
+        return walks;
+    }
+
+    static double DistanceToSegment(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
+        const glm::dvec2 d = b - a;
+        const double len2 = glm::dot(d, d);
+        const double u = len2 > 0 ? std::clamp(glm::dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
+        return glm::distance(p, a + u * d);
+    }
+
+    static double Cross(glm::dvec2 a, glm::dvec2 b) { return a.x * b.y - a.y * b.x; }
+
+    static bool SegmentsCross(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
+        const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
+        const double d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+        return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+    }
+
+    // The fight a prop belongs to: the one whose enemy waypoint lies nearest along the route,
+    // among those whose standing point is behind the prop.
+    const Fight* FightOf(const Tree& t, const Node& n) const {
+        const Fight* best = nullptr;
+        double nearest = 0;
+        for (const Fight& fight : fights_) {
+            if (t.nodes[size_t(fight.stand)].z >= n.z) continue;
+            const double d = std::abs(t.nodes[size_t(fight.waypoint)].z - n.z);
+            if (!best || d < nearest) best = &fight, nearest = d;
+        }
+        return best;
+    }
+
+    // Barrels and panes of a stage: a barrel stands on the floor within the beam's clear reach
+    // from its fight's standing point, close enough to its enemies' walk to catch them; an
+    // intact pane is in the way of no enemy and not of the fighter's run.
+    void CheckProps(const File& f, const Tree& t, const std::vector<Rect>& floors,
+                    const Route& route) {
+        const std::vector<Blocker> blockers = Blockers(t);
+        for (const Node& n : t.nodes) {
+            if (const auto barrel = FieldsOn(*n.obj, "ExplosionItem")) {
+                CheckBarrel(f, t, floors, blockers, n, *barrel);
+                barrelStages_.insert(f.path);
+            }
+            if (const auto pane = FieldsOn(*n.obj, "BreakObject")) {
+                if (!pane->value("isBreak", false)) CheckPane(f, t, route, n);
+                glassStages_.insert(f.path);
+            }
+        }
+    }
+
+    void CheckBarrel(const File& f, const Tree& t, const std::vector<Rect>& floors,
+                     const std::vector<Blocker>& blockers, const Node& n, const Json& fields) {
+        StandsOnFloor(f, floors, n, "a barrel");
+        const Fight* fight = FightOf(t, n);
+        if (!fight) return Fail(f.path, n.path, "a barrel ahead of the standing point of a fight");
+        const Node& stand = t.nodes[size_t(fight->stand)];
+        const glm::dvec3 aim(n.x, n.y + kBarrelHeight / 2, n.z);
+        for (const std::string& fault : BeamFaults(t, floors, blockers, n, stand, aim)) {
+            // A barrel is aimed at like any enemy, anywhere in the view the aim can turn to.
+            if (fault.starts_with("a button in the fighter's view")) continue;
+            std::string what = fault;
+            if (what.starts_with("a button")) what.replace(0, 8, "a barrel");
+            Fail(f.path, n.path, what);
+        }
+        const double radius = fields.value("explosionRadius", 0.0);
+        double nearest = 1e9;
+        for (const Walk& w : EnemyWalks(t, *fight))
+            nearest = std::min(nearest, DistanceToSegment({n.x, n.z}, w.from, w.to));
+        if (nearest >= radius)
+            Fail(f.path, n.path,
+                 fmt::format("a barrel whose blast ({}) reaches the walk of the enemies of {} "
+                             "(the nearest passes {:.1f} away)",
+                             radius, t.nodes[size_t(fight->waypoint)].path, nearest));
+    }
+
+    void CheckPane(const File& f, const Tree& t, const Route& route, const Node& n) {
+        if (!n.exact || !IsIdentity(n.obj->value("transform", Json::object()), "rotation", 0))
+            return Fail(f.path, n.path, "a pane standing square to the route, under no turn");
+        const glm::dvec2 a(n.x - kPaneWidth / 2, n.z), b(n.x + kPaneWidth / 2, n.z);
+        for (size_t i = 1; i < route.waypoints.size(); ++i) {
+            const Node& from = t.nodes[size_t(route.waypoints[i - 1])];
+            const Node& to = t.nodes[size_t(route.waypoints[i])];
+            if (SegmentsCross(a, b, {from.x, from.z}, {to.x, to.z}))
+                return Fail(f.path, n.path,
+                            "a pane out of the fighter's run (it crosses the way from " +
+                                from.path + " to " + to.path + ")");
+        }
+        for (const Fight& fight : fights_)
+            for (const Walk& w : EnemyWalks(t, fight))
+                if (SegmentsCross(a, b, w.from, w.to))
+                    return Fail(
+                        f.path, n.path,
+                        fmt::format("a pane out of the enemies' way (the walk from ({:.1f}, "
+                                    "{:.1f}) to {} crosses it)",
+                                    w.from.x, w.from.y, t.nodes[size_t(fight.stand)].path));
+    }
+
+    // An armoured enemy of a module: a template with the piece, and a strength in bounds.
+    void CheckArmor(const File& f, const std::string& where, const Json& templ, const Json& kid) {
+        const Json& set =
+            kid.contains("set") && kid["set"].contains("Enemy") ? kid["set"]["Enemy"] : kEmpty;
+        const Json& own = Fields(Component(templ, "Enemy"));
+        struct Piece {
+            const char* flag;
+            const char* piece;
+            const char* strength;
+            int most;
+        };
+        for (const Piece& p :
+             {Piece{"withHelmet", "helmet", "helmetStrenght", kMostHelmetStrength},
+              Piece{"withShield", "shield", "shieldStrenght", kMostShieldStrength}}) {
+            if (!set.value(p.flag, own.value(p.flag, false))) continue;
+            if (!own.contains(p.piece))
+                Fail(f.path, where, fmt::format("{} on a template that has a {}", p.flag, p.piece));
+            const int strength = set.value(p.strength, own.value(p.strength, 0));
+            if (strength < kLeastArmorStrength || strength > p.most)
+                Fail(f.path, where,
+                     fmt::format("a {} from {} to {}, not {}", p.strength, kLeastArmorStrength,
+                                 p.most, strength));
+        }
+    }
+
+    // Across the catalogue: from the third stage of each league pack on, a quarter of its
+    // ordinary stages hold barrels and a quarter glass, and none before.
+    void CheckPropStages() {
+        for (const Pack& pack : Packs()) {
+            if (!pack.league) continue;
+            int ordinary = 0, barrels = 0, glass = 0;
+            for (int index = 0; index < pack.count; ++index) {
+                if (IsBonusIndex(index)) continue;
+                const std::string path = StagePath(pack, index) + ".json";
+                const bool b = barrelStages_.contains(path), g = glassStages_.contains(path);
+                if (index < 2) {
+                    if (b || g)
+                        Fail(path, Stem(path), "no barrels or glass before the third stage");
+                    continue;
+                }
+                ++ordinary, barrels += b, glass += g;
+            }
+            const int want = (ordinary + 3) / 4;
+            for (const auto& [what, count] : {std::pair{"barrels", barrels}, {"glass", glass}})
+                if (count < want)
+                    Fail("Resources/Stages/" + pack.folder, pack.folder,
+                         fmt::format("{} on at least {} of its {} ordinary stages from the third, "
+                                     "not {}",
+                                     what, want, ordinary, count));
+        }
+    }
+
+    std::vector<Fight> fights_;  // of the stage being checked
+    std::set<std::string> barrelStages_, glassStages_;
 
     // ---- Manager --------------------------------------------------------------------------
 

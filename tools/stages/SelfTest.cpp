@@ -56,6 +56,8 @@ struct Case {
 
 const std::string kStage = "Resources/Stages/Classic/Stage 4.json";
 const std::string kTrapStage = "Resources/Stages/Classic/Stage 3.json";
+const std::string kBarrelStage = "Resources/Stages/Classic/Stage 4.json";
+const std::string kGlassStage = "Resources/Stages/Classic/Stage 7.json";
 const std::string kButton = "Resources/Traps/Button.json";
 
 Json& Prefab(std::vector<File>& files, const std::string& file) {
@@ -263,6 +265,65 @@ std::vector<Case> Cases() {
              });
          },
          {"Resources/Traps/Fan.json", "FanTrap", "at least 2 stages, not 1"}},
+        {"a barrel sunk into the platform, out of the beam's reach",
+         [](auto& f) {
+             At(f, kBarrelStage, "Barrels/Barrel 1")["transform"]["position"][1] = -1.5;
+         },
+         {kBarrelStage, "Barrels/Barrel 1", "a clear beam from", "not through", "Platforms/"}},
+        {"a barrel floating above the floor",
+         [](auto& f) {
+             Json& y = At(f, kBarrelStage, "Barrels/Barrel 1")["transform"]["position"][1];
+             y = y.get<double>() + 0.5;
+         },
+         {kBarrelStage, "Barrels/Barrel 1", "a barrel standing on a floor piece"}},
+        {"a barrel behind a pane",
+         [](auto& f) {
+             const Json& barrel = At(f, kBarrelStage, "Barrels/Barrel 1");
+             Json pane = Obj::Instance(GlassPanePath(), "Stray Pane").Done();
+             const Json& p = barrel["transform"]["position"];
+             pane["transform"] = {{"position", Vec(p[0].get<double>(), p[1].get<double>(),
+                                                   p[2].get<double>() - 1.5)}};
+             At(f, kBarrelStage, "")["children"].push_back(pane);
+         },
+         {kBarrelStage, "Barrels/Barrel 1", "a clear beam from", "not through", "Stray Pane"}},
+        {"a barrel whose blast misses the enemies' walk",
+         [](auto& f) {
+             At(f, kBarrelStage, "Barrels/Barrel 1")["set"]["ExplosionItem"]["explosionRadius"] =
+                 0.2;
+         },
+         {kBarrelStage, "Barrels/Barrel 1", "blast (0.2) reaches the walk of the enemies"}},
+        {"a pane across the enemies' way and the fighter's run",
+         [](auto& f) {
+             Json& pane = At(f, kGlassStage, "Glass/Glass Pane 1");
+             const Json& stage = At(f, kGlassStage, FirstEnemyPoint(f, kGlassStage));
+             pane["transform"]["position"][0] = stage["transform"]["position"][0];
+         },
+         {kGlassStage, "Glass/Glass Pane 1", "a pane out of the"}},
+        {"a league with too few glass stages",
+         [](auto& f) {
+             for (File& file : f) {
+                 if (!file.path.starts_with("Resources/Stages/Desert/")) continue;
+                 Json& kids = file.doc["prefab"]["children"];
+                 for (size_t i = kids.size(); i-- > 0;)
+                     if (kids[i].value("name", "") == "Glass") kids.erase(i);
+             }
+         },
+         {"Resources/Stages/Desert",
+          "glass on at least 5 of its 18 ordinary stages from the "
+          "third, not 0"}},
+        {"a helmet too hard to wear down",
+         [](auto& f) {
+             At(f, "Resources/Modules/Easy 1 Helmets.json",
+                "Enemy 1")["set"]["Enemy"]["helmetStrenght"] = 500;
+         },
+         {"Resources/Modules/Easy 1 Helmets.json", "Enemy 1", "helmetStrenght from 5 to 30"}},
+        {"a shield on a template without one",
+         [](auto& f) {
+             At(f, "Resources/Modules/Easy 1.json", "Enemy 1")["set"]["Enemy"] = {
+                 {"withShield", true}, {"shieldStrenght", 20}};
+         },
+         {"Resources/Modules/Easy 1.json", "Enemy 1",
+          "withShield on a template that has a shield"}},
     };
 }
 
@@ -271,7 +332,8 @@ std::vector<Case> Cases() {
 int SelfTest() {
     int failed = 0;
     std::vector<File> clean;
-    for (auto part : {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), Stages()})
+    for (auto part :
+         {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), PropPrefabs(), Stages()})
         for (File& f : part)
             clean.push_back(std::move(f));
     clean.push_back(StageManagerPrefab());

@@ -38,6 +38,7 @@ std::vector<File> Build() {
     append(stagegen::EnemyTemplates());
     append(stagegen::Modules());
     append(stagegen::TrapPrefabs());
+    append(stagegen::PropPrefabs());
     append(stagegen::Stages());
     all.push_back(stagegen::StageManagerPrefab());
     return all;

@@ -18,6 +18,9 @@
 #include <cmath>
 #include <optional>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "Catalogue.h"
 #include "Rng.h"
 
@@ -27,8 +30,9 @@ namespace {
 // ---- Plan ---------------------------------------------------------------------------------
 
 struct Wave {
-    int difficulty;  // index into kDifficulties
-    int module;      // 1..4 for a selected module, 0 for a random one from the pool
+    int difficulty;             // index into kDifficulties
+    int module;                 // 1..4 for a selected module, 0 for a random one from the pool
+    Armor armor = Armor::None;  // a selected module's armoured variant
 };
 
 struct EnemyPlan {
@@ -332,6 +336,60 @@ std::vector<TrapPlan> PlanTraps(const Layout& l, Rng& rng, int& kindTurn) {
     return plans;
 }
 
+// ---- Armour ---------------------------------------------------------------------------------
+
+// What the enemies of a league stage wear: nothing early on, helmets from the middle of each
+// first half, and shields as well through each second half. The override pack's hard finale
+// shows the shields.
+Armor ArmorFor(const Pack& pack, int index) {
+    if (!pack.league) return index == 3 ? Armor::Shields : Armor::None;
+    if (IsBonusIndex(index)) return Armor::None;
+    const int within = index % 11;
+    if (index >= 11) return Armor::Shields;
+    return within >= 5 ? Armor::Helmets : Armor::None;
+}
+
+// Some of the selected waves come in armour, one in three or at least one: a stage without a
+// selected wave has the last wave of one fight chosen for it. The armour is the same fighting
+// in other clothes, so the stage's load stays as it was planned.
+void DressInArmor(StagePlan& plan, Armor armor, Rng& rng) {
+    if (armor == Armor::None) return;
+    std::vector<Wave*> selected;
+    for (EnemyPlan& e : plan.enemies)
+        for (Wave& w : e.waves)
+            if (w.module) selected.push_back(&w);
+    bool dressed = false;
+    for (Wave* w : selected)
+        if (rng.Chance(1.0 / 3)) w->armor = armor, dressed = true;
+    if (dressed) return;
+    if (!selected.empty()) {
+        selected[size_t(rng.Range(0, int(selected.size()) - 1))]->armor = armor;
+        return;
+    }
+    Wave& last = plan.enemies[size_t(rng.Range(0, int(plan.enemies.size()) - 1))].waves.back();
+    last.module = rng.Range(1, kModulesPerDifficulty);
+    last.armor = armor;
+}
+
+// ---- Props ----------------------------------------------------------------------------------
+
+struct PropKind {
+    bool barrels = false, glass = false;
+};
+
+// From the third stage of a league pack on, the ordinary stages without traps take turns:
+// barrels, then glass; the last stage of the pack has both, so each is met on a quarter of
+// them. The override pack shows each alone.
+PropKind PropsFor(const Pack& pack, int index) {
+    if (!pack.league) return {index == 0, index == 2};
+    if (index < 2 || IsBonusIndex(index)) return {};
+    int ordinal = 0;
+    for (int i = 2; i < index; ++i)
+        ordinal += !IsBonusIndex(i);
+    const bool last = index == pack.count - 1;
+    return {ordinal % 4 == 1, ordinal % 4 == 3 || (last && ordinal % 2 == 1)};
+}
+
 // ---- Writing --------------------------------------------------------------------------------
 
 const char* TypeName(PointType t) {
@@ -344,7 +402,7 @@ Json WaveJson(const Wave& w) {
         j["typeSelection"] = "Random";
     } else {
         j["typeSelection"] = "Selected";
-        j["selectedModule"] = ModulePath(w.difficulty, w.module);
+        j["selectedModule"] = ModulePath(w.difficulty, w.module, w.armor);
     }
     return j;
 }
@@ -352,8 +410,14 @@ Json WaveJson(const Wave& w) {
 class StageWriter {
 public:
     StageWriter(const Layout& layout, const StagePlan& plan, Look look, std::vector<TrapPlan> traps,
-                uint64_t trapSeed)
-        : l_(layout), plan_(plan), look_(look), traps_(std::move(traps)), trapRng_(trapSeed) {}
+                uint64_t trapSeed, PropKind props, uint64_t propSeed)
+        : l_(layout),
+          plan_(plan),
+          look_(look),
+          traps_(std::move(traps)),
+          trapRng_(trapSeed),
+          props_(props),
+          propRng_(propSeed) {}
 
     Json Write(const std::string& name) {
         Obj root{name};
@@ -376,8 +440,9 @@ public:
             "Level", {{"levelType", "Default"}, {"countAddBonusEnemy", plan_.countAddBonusEnemy}}));
         root.Child(Waypoints());
         Decorate(root);
-        // Last, so the ids of everything before stay as they were without traps.
+        // Last, so the ids of everything before stay as they were without traps or props.
         TrapSets(root);
+        Props(root);
         return Json{{"prefab", root.Done()}};
     }
 
@@ -396,7 +461,9 @@ private:
             const double buttonSide = enemy.spawnX > 0 ? 1.0 : -1.0;
             const TrapFight fight{arena->x, arena->width / 2, arena->top,
                                   stand.z,  enemy.spawnX,     buttonSide};
-            root.Child(TrapSet(fight, t.kind, t.count, trapRng_, ++number, nextId_));
+            // Cannons on stages of odd score fire charges that go off among the enemies.
+            const bool explosive = t.kind == TrapKind::Cannon && plan_.score % 2 == 1;
+            root.Child(TrapSet(fight, t.kind, t.count, trapRng_, ++number, nextId_, explosive));
         }
     }
 
@@ -575,7 +642,8 @@ private:
             if (p.enemy->onStage) {
                 const Wave& placed = p.enemy->waves.front();
                 fields["typeModulePlace"] = "OnStage";
-                spawn.Child(Obj::Instance(ModulePath(placed.difficulty, placed.module)));
+                spawn.Child(
+                    Obj::Instance(ModulePath(placed.difficulty, placed.module, placed.armor)));
             }
             Json waves = Json::array();
             for (const Wave& wave : p.enemy->waves)
@@ -606,11 +674,129 @@ private:
         return plan_.score % 4 < 2 ? "Male" : "Female";
     }
 
+    // The fights of the stage: an enemy waypoint (an index into the points) whose point before
+    // is where the fighter stands, with the arena under it.
+    std::vector<size_t> Fights() const {
+        std::vector<size_t> fights;
+        for (size_t i = 1; i < l_.points.size(); ++i)
+            if (l_.points[i].type == PointType::Enemy) fights.push_back(i);
+        return fights;
+    }
+
+    const Piece& ArenaAt(const Point& stand) const {
+        const Piece* arena = &l_.pieces.front();
+        for (const Piece& p : l_.pieces)
+            if (stand.z >= p.z0 && stand.z <= p.z1) arena = &p;
+        return *arena;
+    }
+
+    void Props(Obj& root) {
+        if (props_.barrels) Barrels(root);
+        if (props_.glass) Panes(root);
+    }
+
+    // A barrel beside the enemies' walk at one or two fights, out of the fighter's run and out
+    // of its blast while it stands, near enough to the walk that a shot catches them passing.
+    void Barrels(Obj& root) {
+        std::vector<size_t> fights = Fights();
+        const size_t count = fights.size() >= 2 && propRng_.Chance(0.5) ? 2 : 1;
+        Obj group{"Barrels"};
+        for (size_t b = 0; b < count && !fights.empty(); ++b) {
+            const size_t pick = size_t(propRng_.Range(0, int(fights.size()) - 1));
+            const Point& enemy = l_.points[fights[pick]];
+            const Piece& arena = ArenaAt(enemy);
+            // On the side away from a hostage's prison, which stands across from the spawn, and
+            // away from one at the point the fighter shoots from, which would stand in the way.
+            const Point& stand = l_.points[fights[pick] - 1];
+            const Point& away = stand.type == PointType::Enemy && HostageAt(stand) ? stand : enemy;
+            const double side = away.spawnX > 0 ? 1 : -1;
+            const double x = enemy.x + side * propRng_.Tenth(1.8, 2.4);
+            const double z = enemy.z + propRng_.Tenth(-0.6, 0.8);
+            group.Child(Obj::Instance(BarrelPath(), fmt::format("Barrel {}", b + 1))
+                            .At(std::clamp(x, arena.x - arena.width / 2 + 0.8,
+                                           arena.x + arena.width / 2 - 0.8),
+                                arena.top, z));
+            fights.erase(fights.begin() + std::ptrdiff_t(pick));
+        }
+        root.Child(std::move(group));
+    }
+
+    // Where the enemies of every fight walk in the floor's plane: from each spot of each module
+    // a wave may bring, to the fighter at the point before.
+    std::vector<std::pair<glm::dvec2, glm::dvec2>> EnemyWalks() const {
+        std::vector<std::pair<glm::dvec2, glm::dvec2>> walks;
+        for (size_t i : Fights()) {
+            const Point& enemy = l_.points[i];
+            const Point& stand = l_.points[i - 1];
+            const glm::dvec2 spawn(enemy.x + enemy.spawnX, enemy.z + enemy.spawnZ);
+            for (const Wave& w : enemy.enemy->waves)
+                for (int m = w.module ? w.module : 1;
+                     m <= (w.module ? w.module : kModulesPerDifficulty); ++m)
+                    for (const auto& [x, z] : ModuleSpots(w.difficulty, m))
+                        walks.push_back({spawn + glm::dvec2(x, z), {stand.x, stand.z}});
+        }
+        return walks;
+    }
+
+    static bool Crosses(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c, glm::dvec2 d) {
+        const auto cross = [](glm::dvec2 u, glm::dvec2 v) { return u.x * v.y - u.y * v.x; };
+        const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
+        const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
+        return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+    }
+
+    // Whether a pane at (x, z) would stand in anyone's way: an enemy's walk or the fighter's run.
+    bool PaneInTheWay(double x, double z) const {
+        const glm::dvec2 a(x - kPaneWidth / 2 - 0.2, z), b(x + kPaneWidth / 2 + 0.2, z);
+        for (const auto& [from, to] : EnemyWalks())
+            if (Crosses(a, b, from, to)) return true;
+        for (size_t i = 1; i < l_.points.size(); ++i)
+            if (Crosses(a, b, {l_.points[i - 1].x, l_.points[i - 1].z},
+                        {l_.points[i].x, l_.points[i].z}))
+                return true;
+        return false;
+    }
+
+    // Glass before a hostage's prison, so the beam bursts the pane before it reaches the
+    // bubble; where no prison can have one, a pane at the side of a fight, before the enemies
+    // as they come. Never where an enemy or the fighter would have to pass through it.
+    void Panes(Obj& root) {
+        struct Spot {
+            double x, y, z;
+        };
+        std::vector<Spot> hostages, sides;
+        for (size_t i : Fights()) {
+            const Point& enemy = l_.points[i];
+            const Piece& arena = ArenaAt(enemy);
+            const double side = enemy.spawnX > 0 ? -1 : 1;
+            const double edge = arena.width / 2 - kPaneWidth / 2 - 0.2;
+            if (HostageAt(enemy))
+                hostages.push_back({enemy.x + side * std::min(kHostageSide + 0.2, edge), arena.top,
+                                    enemy.z + enemy.spawnZ + kHostageAhead - 1.1});
+            sides.push_back({enemy.x + side * edge, arena.top, enemy.z + propRng_.Tenth(0.5, 1.5)});
+        }
+        Obj group{"Glass"};
+        int n = 0;
+        for (const Spot& s : hostages)
+            if (!PaneInTheWay(s.x, s.z))
+                group.Child(Obj::Instance(GlassPanePath(), fmt::format("Glass Pane {}", ++n))
+                                .At(s.x, s.y, s.z));
+        for (const Spot& s : sides) {
+            if (n > 0) break;
+            if (!PaneInTheWay(s.x, s.z))
+                group.Child(Obj::Instance(GlassPanePath(), fmt::format("Glass Pane {}", ++n))
+                                .At(s.x, s.y, s.z));
+        }
+        root.Child(std::move(group));
+    }
+
     const Layout& l_;
     const StagePlan& plan_;
     Look look_;
     std::vector<TrapPlan> traps_;
     Rng trapRng_;
+    PropKind props_;
+    Rng propRng_;
     int nextId_ = 1;
     int tpId_ = 0, hsId_ = 0;
 };
@@ -718,8 +904,11 @@ std::vector<File> Stages() {
             // Fixed seeds per stage: regenerating one pack never reshuffles another.
             const uint64_t seed = ChooseSeed(pack, int(pi), index, rising ? previousLoad : -1);
             Rng rng(seed);
-            const StagePlan plan = PlanFor(pack, int(pi), index, rng);
+            StagePlan plan = PlanFor(pack, int(pi), index, rng);
             if (rising) previousLoad = Load(plan);
+            // Armour and props draw from streams of their own too.
+            Rng armorRng(seed ^ 0xA4303ull);
+            DressInArmor(plan, ArmorFor(pack, index), armorRng);
             const Layout layout = Lay(plan, rng);
             // The traps draw from a stream of their own, so adding them reshuffles nothing
             // else of the stage.
@@ -728,7 +917,8 @@ std::vector<File> Stages() {
             std::vector<TrapPlan> traps;
             if (HoldsTraps(pack, index)) traps = PlanTraps(layout, trapRng, kindTurn);
             const std::string path = StagePath(pack, index);
-            StageWriter writer(layout, plan, pack.look, std::move(traps), trapRng.Next());
+            StageWriter writer(layout, plan, pack.look, std::move(traps), trapRng.Next(),
+                               PropsFor(pack, index), seed ^ 0x960B5ull);
             files.push_back({path + ".json", writer.Write(path.substr(path.rfind('/') + 1))});
         }
     }

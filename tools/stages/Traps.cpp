@@ -435,7 +435,9 @@ std::vector<File> TrapPrefabs() {
     };
 }
 
-Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int number, int& nextId) {
+Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int number, int& nextId,
+            bool explosive) {
+    const std::string prefab = explosive ? ExplosiveCannonPath() : TrapPath(kind);
     const int trapsId = nextId++;
     Obj traps{"Traps"};
     traps.Id(trapsId);
@@ -445,7 +447,7 @@ Obj TrapSet(const TrapFight& fight, TrapKind kind, int count, Rng& rng, int numb
     for (int i = 0; i < count; ++i) {
         const int id = nextId++;
         trapIds.push_back(RefId(id));
-        Obj trap = Obj::Instance(TrapPath(kind), fmt::format("{} {}", TrapTypeName(kind), i + 1));
+        Obj trap = Obj::Instance(prefab, fmt::format("{} {}", TrapTypeName(kind), i + 1));
         trap.Id(id);
         Json fields = {{"delayStart", Num(0.15 * i + rng.Tenth(0, 0.2))}};
         if (AtArenaEdge(kind)) {
