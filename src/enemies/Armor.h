@@ -45,11 +45,6 @@ public:
     static constexpr float kHideDelay = 2;
     static constexpr float kHideSeconds = 2;
     static constexpr float kGlassAlpha = 0.8f;
-    // The strengths a stage may give a piece: the beam takes one point a physics step (50 a
-    // second), so the strongest holds the beam three seconds, long enough to matter and short
-    // enough that its wave stays fair. The stage checker refuses anything outside.
-    static constexpr int kMinStrength = 1;
-    static constexpr int kMaxStrength = 150;
 
     int strength = 0;
     std::vector<Ref<Rigidbody>> breakParts;

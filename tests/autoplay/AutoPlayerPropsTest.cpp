@@ -118,16 +118,16 @@ Armor* Shield(Enemy& enemy, int strength, const std::shared_ptr<Material>& look)
     return armor;
 }
 
-class AutoPlayProps : public ::testing::Test {
+class AutoPlayPropsPlaced : public ::testing::Test {
 protected:
-    AutoPlayProps() {
+    AutoPlayPropsPlaced() {
         Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
         Prefs::SetInt("Stage", 0);
         world.LoadScene("Game");
         world.Step(2);
         EXPECT_TRUE(User::instance && User::instance->fighter);
     }
-    ~AutoPlayProps() override { Reachability::SetOverride(std::nullopt); }
+    ~AutoPlayPropsPlaced() override { Reachability::SetOverride(std::nullopt); }
 
     // Plays until the first enemy sets off and returns it.
     Enemy* UntilAnEnemyWakes(AutoPlayer& player) {
@@ -143,7 +143,7 @@ protected:
     TestWorld world{{.systems = true}};
 };
 
-TEST_F(AutoPlayProps, ShootsABarrelAmongAwakeEnemiesAndWins) {
+TEST_F(AutoPlayPropsPlaced, ShootsABarrelAmongAwakeEnemiesAndWins) {
     AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
     Enemy* enemy = UntilAnEnemyWakes(player);
     ASSERT_TRUE(enemy) << "no enemy woke";
@@ -171,7 +171,7 @@ TEST_F(AutoPlayProps, ShootsABarrelAmongAwakeEnemiesAndWins) {
     EXPECT_GE(blastKills, 1) << "the barrel went off with no enemy in its blast";
 }
 
-TEST_F(AutoPlayProps, WinsThroughAPaneInTheWayOfItsAim) {
+TEST_F(AutoPlayPropsPlaced, WinsThroughAPaneInTheWayOfItsAim) {
     AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
     Enemy* enemy = UntilAnEnemyWakes(player);
     ASSERT_TRUE(enemy) << "no enemy woke";
@@ -188,7 +188,7 @@ TEST_F(AutoPlayProps, WinsThroughAPaneInTheWayOfItsAim) {
     EXPECT_TRUE(pane->isBreak) << "the pane was never beamed";
 }
 
-TEST_F(AutoPlayProps, BeamsShieldsUntilTheyBreakAndWins) {
+TEST_F(AutoPlayPropsPlaced, BeamsShieldsUntilTheyBreakAndWins) {
     AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
     ASSERT_TRUE(UntilAnEnemyWakes(player)) << "no enemy woke";
     // Every enemy of the level, the one that set off too, carries a shield of a second's beam.

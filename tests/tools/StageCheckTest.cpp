@@ -56,7 +56,7 @@ TEST(StageChecker, RefusesEachFaultNamingTheStageAndTheObject) {
           "\"Waypoints/Waypoint Enemy 1/Spawn Point/Module/Enemy 1\""}},
         {"ArmourTooStrong",
          {"ArmourTooStrong: enemy \"Waypoints/Waypoint Enemy 1/Spawn Point/Module/Enemy 1\" "
-          "wears a helmet of strength 500, outside 1 to 150"}},
+          "wears a helmet of strength 500, outside 5 to 30"}},
     };
     TestWorld world{{.systems = true}};
     StageChecker checker(world.engine());

@@ -10,7 +10,6 @@
 #include <set>
 
 #include "combat/ExplosionItem.h"
-#include "enemies/Armor.h"
 #include "enemies/Enemy.h"
 #include "level/Waypoint.h"
 #include "level/WaypointsManager.h"
@@ -18,6 +17,7 @@
 #include "platform/object/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "stages/Catalogue.h"
 #include "traps/BreakObject.h"
 
 namespace stagecheck {
@@ -175,14 +175,16 @@ void PropRules::CheckArmour() {
     }
 }
 
+// The bounds are the generator's, so a stage it writes and one edited by hand are held to the
+// same.
 void PropRules::CheckArmourOf(const Enemy& enemy, const std::string& name) {
-    const auto check = [&](bool worn, int strength, const char* piece) {
-        if (worn && (strength < br::Armor::kMinStrength || strength > br::Armor::kMaxStrength))
+    const auto check = [&](bool worn, int strength, int most, const char* piece) {
+        if (worn && (strength < stagegen::kLeastArmorStrength || strength > most))
             Fail("enemy \"{}\" wears a {} of strength {}, outside {} to {}", name, piece, strength,
-                 br::Armor::kMinStrength, br::Armor::kMaxStrength);
+                 stagegen::kLeastArmorStrength, most);
     };
-    check(enemy.withHelmet, enemy.helmetStrenght, "helmet");
-    check(enemy.withShield, enemy.shieldStrenght, "shield");
+    check(enemy.withHelmet, enemy.helmetStrenght, stagegen::kMostHelmetStrength, "helmet");
+    check(enemy.withShield, enemy.shieldStrenght, stagegen::kMostShieldStrength, "shield");
 }
 
 }  // namespace stagecheck

@@ -7,7 +7,8 @@
 //     stretch of the walk of an enemy of such a fight;
 //   - no intact pane (`BreakObject`) crosses an enemy's walk or the fighter's run between two
 //     waypoints: both would pass through it;
-//   - every helmet and shield an enemy wears has a strength within the armour's bounds.
+//   - every helmet and shield an enemy wears has a strength within the bounds the stage
+//     generator keeps (stages/Catalogue.h).
 //
 // Lines name the stage and the object, as the stage's other rules do, e.g.
 //   Classic/Stage 9: barrel "Props/Barrel 1" cannot be hit from "Waypoints/Waypoint 3":
