@@ -37,6 +37,11 @@ constexpr float kBesideFight = 5;
 // enemy walking at its pace spends about a second in it.
 constexpr float kCoveredStretch = 1;
 
+// A pane crosses a walk when the walk's line passes through it: within half the spacing the walk
+// is probed at, so a thin pane cannot slip between two probes. A body that only brushes a pane's
+// edge with its side is not walking through it.
+constexpr float kPaneCrossing = kPathStep / 2;
+
 // How much of the walk passes within `radius` of `centre`: the blast kills what its sphere
 // overlaps, so the body's middle counts, widened by the body's girth.
 float CoveredLength(const EnemyPath& path, glm::vec3 centre, float radius) {
@@ -136,7 +141,8 @@ void PropRules::CheckPanes() {
         if (pane->isBreak || !pane->model) continue;
         const std::string name = Name(pane->transform());
         const auto colliders = pane->model->GetComponentsInChildren<Collider>();
-        const auto crosses = [&](const EnemyPath& path) {
+        const auto crosses = [&](EnemyPath path) {
+            path.radius = kPaneCrossing;
             return std::ranges::any_of(
                 colliders, [&](const Collider* c) { return !c->isTrigger && Touches(*c, path); });
         };

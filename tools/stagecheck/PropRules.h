@@ -6,7 +6,7 @@
 //     where the fighter stands for a fight it stands by, and its `explosionRadius` covers a
 //     stretch of the walk of an enemy of such a fight;
 //   - no intact pane (`BreakObject`) crosses an enemy's walk or the fighter's run between two
-//     waypoints: both would pass through it;
+//     waypoints (the line of the walk passes through it): both would pass through it;
 //   - every helmet and shield an enemy wears has a strength within the bounds the stage
 //     generator keeps (stages/Catalogue.h).
 //
