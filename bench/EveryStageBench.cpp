@@ -1,6 +1,7 @@
 // The built-in player on every stage of every pack, once each, headless: a table of the stage,
 // the result, whether the fighter was struck and revived, the game seconds from Play to the
-// finish or fail screen, the enemies beaten, the traps its button sweeps fired and how close the
+// finish or fail screen, the enemies beaten, the traps its button sweeps fired, the barrels it
+// blew up and how close the
 // nearest enemy came to the fighter (a stage where nobody gets near is a walk-over). Goal: every
 // stage won, none a walk-over.
 //
@@ -15,6 +16,7 @@
 #include "GameEngine.h"
 #include "StageChoice.h"
 #include "autoplay/AutoPlayer.h"
+#include "combat/ExplosionItem.h"
 #include "combat/Fighter.h"
 #include "core/GameStatics.h"
 #include "core/User.h"
@@ -44,7 +46,26 @@ struct Row {
     double seconds = 0;
     int kills = 0;
     int trapsFired = 0;  // trap motions started (each trap of a press counts)
+    int barrelsBlown = 0;
     float closest = std::numeric_limits<float>::infinity();
+};
+
+// Every barrel seen during the level; one that is gone before its end was blown up (a barrel
+// leaves the scene only that way).
+class BarrelWatch {
+public:
+    void Look() {
+        for (ExplosionItem* barrel : FindObjectsOfType<ExplosionItem>())
+            if (std::ranges::none_of(seen_,
+                                     [&](const Ref<ExplosionItem>& b) { return b == barrel; }))
+                seen_.emplace_back(barrel);
+    }
+    int blown() const {
+        return int(std::ranges::count_if(seen_, [](const Ref<ExplosionItem>& b) { return !b; }));
+    }
+
+private:
+    std::vector<Ref<ExplosionItem>> seen_;
 };
 
 float NearestEnemy(const User& user) {
@@ -77,10 +98,13 @@ Row Play(const StageChoice& choice) {
         hub ? hub->onActivateTrap.Subscribe([&row](Trap*) { ++row.trapsFired; }) : 0;
     AutoPlayer& player =
         AutoPlayer::Install(engine, {.stuckSeconds = float(kPatience), .printLevels = false});
+    BarrelWatch barrels;
     while (player.levelsEnded == 0 && !player.stuck) {
+        barrels.Look();
         engine.Step();
         if (user->gameIsRunning) row.closest = std::min(row.closest, NearestEnemy(*user));
     }
+    row.barrelsBlown = barrels.blown();
     if (hub) hub->onActivateTrap.Unsubscribe(fired);
     row.result = player.stuck ? "stuck" : player.wins ? "win" : "lose";
     row.revived = player.lastRevived;
@@ -95,19 +119,19 @@ void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
     const std::vector<StageChoice> choices = bench::EveryStage();
     if (choices.empty()) return state.SkipWithError("the stage catalogue did not load");
 
-    int wins = 0, losses = 0, revived = 0, walkOvers = 0, trapsFired = 0;
+    int wins = 0, losses = 0, revived = 0, walkOvers = 0, trapsFired = 0, barrelsBlown = 0;
     double gameSeconds = 0;
     for (auto _ : state) {
-        fmt::print("\n{:<20} {:<6} {:<7} {:>7} {:>6} {:>6} {:>9}\n", "stage", "result", "revived",
-                   "game s", "kills", "traps", "closest m");
+        fmt::print("\n{:<20} {:<6} {:<7} {:>7} {:>6} {:>6} {:>7} {:>9}\n", "stage", "result",
+                   "revived", "game s", "kills", "traps", "barrels", "closest m");
         for (const StageChoice& choice : choices) {
             const Row row = Play(choice);
             // Enemies start some ten metres off and strike from two: a stage where none came
             // half way never threatened the fighter.
             const bool walkOver = row.result == "win" && row.closest > kWalkOverMetres;
-            fmt::print("{:<20} {:<6} {:<7} {:>7.1f} {:>6} {:>6} {:>9.1f}{}\n", row.stage,
+            fmt::print("{:<20} {:<6} {:<7} {:>7.1f} {:>6} {:>6} {:>7} {:>9.1f}{}\n", row.stage,
                        row.result, row.revived ? "yes" : "", row.seconds, row.kills, row.trapsFired,
-                       row.closest, walkOver ? "  walk-over" : "");
+                       row.barrelsBlown, row.closest, walkOver ? "  walk-over" : "");
             std::fflush(stdout);
             wins += row.result == "win";
             losses += row.result != "win";
@@ -115,6 +139,7 @@ void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
             walkOvers += walkOver;
             gameSeconds += row.seconds;
             trapsFired += row.trapsFired;
+            barrelsBlown += row.barrelsBlown;
         }
     }
     Reachability::SetOverride(std::nullopt);
@@ -125,6 +150,7 @@ void BM_BuiltInPlayerOnEveryStage(benchmark::State& state) {
     state.counters["walk_overs"] = walkOvers;
     state.counters["game_s"] = gameSeconds;
     state.counters["traps_fired"] = trapsFired;
+    state.counters["barrels_blown"] = barrelsBlown;
     state.SetLabel("goal: every stage won, none a walk-over");
 }
 BENCHMARK(BM_BuiltInPlayerOnEveryStage)->Unit(benchmark::kSecond)->Iterations(1);

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "combat/ExplosionItem.h"
 #include "combat/Fighter.h"
 #include "combat/Laser.h"
 #include "combat/WeaponHandler.h"
@@ -183,6 +184,18 @@ bool InReach(const TrapReach& reach, glm::vec3 feet) {
 bool InAnyReach(const std::vector<TrapReach>& reaches, glm::vec3 feet) {
     return std::ranges::any_of(reaches,
                                [&](const TrapReach& reach) { return InReach(reach, feet); });
+}
+
+// The middle of what the beam hits of a barrel.
+glm::vec3 BarrelCentre(const GameObject& barrel) {
+    Bounds bounds;
+    std::vector<glm::vec3> corners;
+    std::vector<int> triangles;
+    for (const Collider* c : barrel.GetComponentsInChildren<Collider>())
+        if (!c->isTrigger) c->AppendWorldTriangles(corners, triangles);
+    for (glm::vec3 corner : corners)
+        bounds.Encapsulate(corner);
+    return bounds.empty() ? barrel.transform()->position() : bounds.center();
 }
 
 std::string StageName(const User& user) {
@@ -418,6 +431,7 @@ std::optional<glm::vec3> AutoPlayer::TargetCentre(const GameObject& object) cons
         if (!Ready(*activator)) return std::nullopt;
         return ButtonCentre(*activator);
     }
+    if (object.GetComponent<ExplosionItem>()) return BarrelCentre(object);
     if (auto* prison = object.GetComponent<BlobPrison>()) {
         if (prison->destroyed) return std::nullopt;
         if (const SkinnedMeshRenderer* mesh = prison->mesh.get()) {
@@ -706,20 +720,73 @@ glm::vec2 AutoPlayer::PressPoint() const {
     return spots[0] * size;
 }
 
-// At each look: an enemy about to strike first; else a trap button whose traps would catch an
+// The barrel in view with the most awake enemies in its blast, if any has one.
+std::optional<AutoPlayer::Target> AutoPlayer::PickBarrel(const Camera& camera) const {
+    std::optional<Target> best;
+    int bestCount = 0;
+    for (ExplosionItem* barrel : FindObjectsOfType<ExplosionItem>()) {
+        const int count = EnemiesInBlast(*barrel);
+        if (count <= bestCount) continue;
+        if (!BeamMeetsFirst(camera, *barrel->gameObject(), BarrelCentre(*barrel->gameObject())))
+            continue;
+        best = Target{Ref<GameObject>(barrel->gameObject()), kBarrelPriority};
+        bestCount = count;
+    }
+    return best;
+}
+
+// The awake enemies, as last seen, whose middles lie within the barrel's blast.
+int AutoPlayer::EnemiesInBlast(const ExplosionItem& barrel) const {
+    const glm::vec3 centre = BarrelCentre(*barrel.gameObject());
+    return int(std::ranges::count_if(sightings_, [&](const Sighting& s) {
+        return s.enemy && IsAwake(*s.enemy) && !s.enemy->dead &&
+               glm::distance(s.position + glm::vec3(0, kEnemyMiddle, 0), centre) <=
+                   barrel.explosionRadius;
+    }));
+}
+
+// The object shows on the screen, lies within the beam's range, and a beam aimed at its centre
+// would meet it first.
+bool AutoPlayer::BeamMeetsFirst(const Camera& camera, const GameObject& object,
+                                glm::vec3 centre) const {
+    if (!InView(camera, centre)) return false;
+    const User* user = User::instance;
+    const Fighter* fighter = user ? user->fighter.get() : nullptr;
+    const WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
+    const Transform* muzzle = hands ? hands->weaponBulletStart.get() : nullptr;
+    if (!muzzle) return false;
+    const glm::vec3 from = muzzle->position();
+    const glm::vec3 towards = centre - from;
+    const float distance = glm::length(towards);
+    if (distance <= 0 || distance > Laser::kRange) return false;
+    RaycastHit hit;
+    if (!Physics::SphereCast(from, Laser::kRadius, towards / distance, hit, Laser::kRange,
+                             Settings::GetSettings().hitMask))
+        return false;
+    return hit.gameObject && hit.gameObject->transform()->IsChildOf(*object.transform());
+}
+
+// At each look: an enemy about to strike first; else a barrel with enemies in its blast; else a
+// trap button whose traps would catch an
 // awake enemy; else an enemy kept while it lasts, unless one coming for the fighter shows up.
 void AutoPlayer::ChooseTarget(const Camera& camera) {
     TakeInStage();
     WatchEnemies();
     WatchTraps(camera);
     const bool danger = EnemyAboutToStrike();
+    if (target_.object && target_.priority == kBarrelPriority) {
+        const auto* barrel = target_.object->GetComponent<ExplosionItem>();
+        if (danger || !barrel || EnemiesInBlast(*barrel) == 0) target_ = {};
+    }
+    if (!danger && !(target_.object && target_.priority == kBarrelPriority))
+        if (auto barrel = PickBarrel(camera)) target_ = *barrel;
     if (target_.object && target_.priority == kTrapButtonPriority) {
         const auto* activator = target_.object->GetComponent<TrapActivator>();
         const TrapWatch* watch = activator ? WatchOf(*activator) : nullptr;
         if (danger || !watch || !watch->usable || !SecondsToTrapKill(*watch, kKeepButtonSeconds))
             target_ = {};
     }
-    if (!danger && !(target_.object && target_.priority == kTrapButtonPriority))
+    if (!danger && !(target_.object && target_.priority <= kTrapButtonPriority))
         if (auto button = PickTrapButton()) target_ = *button;
     const std::optional<glm::vec3> centre =
         target_.object ? TargetCentre(*target_.object) : std::nullopt;

@@ -5,6 +5,10 @@
 // beam there, and presses the buttons of the screens after a short, human pause. It never calls
 // into the game to make anything happen.
 //
+// Barrels: when awake enemies stand within a barrel's blast and none is about to strike, it
+// shoots the barrel, if it is in view and nothing stands between. A helmet, a shield or a pane
+// in the way of its aim is simply beamed until it breaks.
+//
 // Trap buttons: when awake enemies are about to walk into where a ready button's traps strike
 // (TrapReach), it sweeps the beam onto that button, if the button is in view and nothing stands
 // between; an enemy about to strike still comes first. It tells where the enemies are going
@@ -38,6 +42,7 @@ class BlobPrison;
 class Camera;
 class Enemy;
 class Engine;
+class ExplosionItem;
 class GameObject;
 class Hostage;
 class TrapActivator;
@@ -100,8 +105,10 @@ private:
         std::vector<TrapReach> ready;
         std::vector<TrapReach> firing;
     };
-    // A trap button goes before every enemy but one about to strike, which is judged apart.
+    // A trap button goes before every enemy but one about to strike, which is judged apart;
+    // a barrel with enemies in its blast before a trap button (it kills them at once).
     static constexpr int kTrapButtonPriority = -1;
+    static constexpr int kBarrelPriority = -2;
     // An awake enemy as seen at the looks: where it was and how fast it was going.
     struct Sighting {
         Ref<Enemy> enemy;
@@ -140,6 +147,9 @@ private:
     std::optional<glm::vec3> TargetCentre(const GameObject& object) const;
     glm::vec3 OpenSpot(const BlobPrison& prison, const Bounds& bounds) const;
     std::optional<glm::vec3> AimPoint(glm::vec3 target) const;
+    std::optional<Target> PickBarrel(const Camera& camera) const;
+    int EnemiesInBlast(const ExplosionItem& barrel) const;
+    bool BeamMeetsFirst(const Camera& camera, const GameObject& object, glm::vec3 centre) const;
     glm::vec2 PressPoint() const;
     std::string ShowingScreens() const;
 

@@ -45,6 +45,18 @@ TEST(StageChecker, RefusesEachFaultNamingTheStageAndTheObject) {
           "fight at \"Waypoints/Waypoint Enemy 1\""}},
         {"VolumeWithoutTrap",
          {"VolumeWithoutTrap: volume \"Traps/Loose Volume\" has no trap above it"}},
+        {"PropsPlayable", {}},
+        {"BarrelOutOfReach",
+         {"BarrelOutOfReach: barrel \"Props/Barrel\" cannot be hit from \"Waypoints/Waypoint "
+          "2\": \"Decor/Crate\" is in the way"}},
+        // The pane stands where the enemy comes and where the fighter then runs.
+        {"PaneAcrossEnemyPath",
+         {"PaneAcrossEnemyPath: pane \"Props/Pane\" stands across the fighter's run",
+          "PaneAcrossEnemyPath: pane \"Props/Pane\" stands across the path of enemy "
+          "\"Waypoints/Waypoint Enemy 1/Spawn Point/Module/Enemy 1\""}},
+        {"ArmourTooStrong",
+         {"ArmourTooStrong: enemy \"Waypoints/Waypoint Enemy 1/Spawn Point/Module/Enemy 1\" "
+          "wears a helmet of strength 500, outside 5 to 30"}},
     };
     TestWorld world{{.systems = true}};
     StageChecker checker(world.engine());

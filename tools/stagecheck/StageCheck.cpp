@@ -6,11 +6,13 @@
 //   Route     waypoints on the mesh, the walk and the jumps
 //   Enemies   what each enemy goes for, whether it gets there, and the walk of each fight
 //   Finish    the finish platform and the helicopter
-//   Checker   instantiating, building the mesh, stepping frames, then the trap rules
+//   Checker   instantiating, building the mesh, stepping frames, then the props' and the traps'
+//             rules
 
 #include "StageCheck.h"
 
 #include "Fight.h"
+#include "PropRules.h"
 #include "TrapRules.h"
 
 #include <fmt/format.h>
@@ -160,6 +162,15 @@ public:
 
     // Every fight of the route with the walks of its enemies, once Run has gone.
     const std::vector<Fight>& fights() const { return fights_; }
+
+    // The fighter's run from waypoint to waypoint, made with `body`'s girth and height.
+    EnemyPath FighterRun(EnemyPath body) const {
+        body.enemy = "the fighter";
+        body.corners.clear();
+        for (const Waypoint* w : route_)
+            body.corners.push_back(w->transform()->position());
+        return body;
+    }
 
 private:
     template <class... A>
@@ -466,6 +477,11 @@ br::Result<void> StageChecker::Prepare() {
     if (!hands || !hands->weaponBulletStart)
         return br::Error{"the game scene's fighter has no gun to aim from"};
     gunHeight_ = hands->weaponBulletStart->position().y - fighter->transform()->position().y;
+    if (const auto* body = fighter->GetComponent<br::CapsuleCollider>()) {
+        fighterBody_.radius = body->radius;
+        fighterBody_.bottom = body->center.y - body->height * 0.5f;
+        fighterBody_.top = body->center.y + body->height * 0.5f;
+    }
     // The stage the game chose for its first level makes way for the ones under check.
     if (br::StageManager* manager = br::User::instance->stageManager.get())
         if (manager->currentStage) br::DestroyImmediate(manager->currentStage->gameObject());
@@ -526,6 +542,9 @@ br::Result<std::vector<std::string>> StageChecker::Check(const StageEntry& entry
     }
     Rules rules(entry.label, stage, lines);
     rules.Run();
+    // The props first: a trap's run may break a pane or kill the enemies a barrel waits for.
+    PropRules(entry.label, stage, rules.fights(), rules.FighterRun(fighterBody_), gunHeight_, lines)
+        .Run();
     TrapRules(
         entry.label, stage, rules.fights(), gunHeight_, [this] { engine_.Step(); }, lines)
         .Run();

@@ -11,6 +11,9 @@
 //     nearest hostage for a hostage hunter, its spawn point for a runner;
 //   - the route ends on a finish platform, the helicopter lands on the mesh and its boarding
 //     point can be walked to from the platform's first waypoint;
+//   - the barrels can be hit by the beam and blast across an enemy's walk, no intact pane
+//     stands in a walk or in the fighter's run, and armour strengths are within bounds
+//     (PropRules.h);
 //   - the buttons can be hit by the beam, and the traps they fire strike across the walks of
 //     the enemies of their fight (TrapRules.h).
 //
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Fight.h"
 #include "platform/util/Result.h"
 
 namespace br {
@@ -73,6 +77,8 @@ private:
     br::GameObject* stage_ = nullptr;
     int buildsStarted_ = 0;
     float gunHeight_ = 0;  // above the fighter's feet
+    // The fighter's body, as a walk is made (its capsule in the game scene, when it has one).
+    EnemyPath fighterBody_{"the fighter", {}, 0.35f, 0, 1.8f};
 };
 
 // The program: `br_stage_check [--assets DIR] [--verbose] [STAGE.json ...]`. Without files it

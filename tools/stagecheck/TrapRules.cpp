@@ -1,11 +1,12 @@
 // The trap rules of one stage; see TrapRules.h for what they ask.
 //
 // Sections:
-//   Shapes    world boxes of colliders, and whether a volume touches an enemy's walk
 //   Content   the traps under a button, the volumes of a trap
 //   Rules     buttons, volumes, traps without a button, the sweeps
 
 #include "TrapRules.h"
+
+#include "Geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,6 @@ using br::TrapTrigger;
 
 namespace {
 
-// An enemy's walk is probed at this spacing along its path.
-constexpr float kPathStep = 0.25f;
 // A button is by a fight when it stands within this of the fight's ground, the stretch from
 // its standing point to its spawn point: the half width of the widest arena.
 constexpr float kBesideFight = 5;
@@ -47,64 +46,6 @@ constexpr double kSweepBound = 12;
 // A slow motion a kill started is let run out before the next button, so that every button
 // is watched at the game's own speed.
 constexpr double kSlowMotionBound = 4;
-
-// ---- Shapes ---------------------------------------------------------------------------------
-
-struct Box {
-    glm::vec3 lo{std::numeric_limits<float>::max()};
-    glm::vec3 hi{std::numeric_limits<float>::lowest()};
-
-    bool empty() const { return lo.x > hi.x; }
-    glm::vec3 centre() const { return (lo + hi) * 0.5f; }
-    bool Holds(glm::vec3 p, float margin) const {
-        return glm::all(glm::greaterThanEqual(p, lo - margin)) &&
-               glm::all(glm::lessThanEqual(p, hi + margin));
-    }
-    void Add(const Box& other) {
-        lo = glm::min(lo, other.lo);
-        hi = glm::max(hi, other.hi);
-    }
-};
-
-Box WorldBox(const Collider& collider) {
-    std::vector<glm::vec3> vertices;
-    std::vector<int> indices;
-    collider.AppendWorldTriangles(vertices, indices);
-    Box box;
-    for (glm::vec3 v : vertices) {
-        box.lo = glm::min(box.lo, v);
-        box.hi = glm::max(box.hi, v);
-    }
-    return box;
-}
-
-// Whether the volume, where it is now, touches the body of an enemy anywhere along its walk.
-bool Touches(const Collider& volume, const EnemyPath& path) {
-    const Box box = WorldBox(volume);
-    if (box.empty() || path.corners.empty()) return false;
-    std::vector<float> heights;
-    if (path.top - path.bottom > 2 * path.radius)
-        heights = {path.bottom + path.radius, (path.bottom + path.top) * 0.5f,
-                   path.top - path.radius};
-    else
-        heights = {(path.bottom + path.top) * 0.5f};
-    const auto touches = [&](glm::vec3 feet) {
-        for (float h : heights) {
-            const glm::vec3 body = feet + glm::vec3(0, h, 0);
-            if (!box.Holds(body, path.radius)) continue;
-            if (glm::distance(volume.ClosestPoint(body), body) <= path.radius) return true;
-        }
-        return false;
-    };
-    if (touches(path.corners.front())) return true;
-    for (size_t i = 1; i < path.corners.size(); ++i) {
-        const glm::vec3 a = path.corners[i - 1], b = path.corners[i];
-        const int steps = std::max(1, int(std::ceil(glm::distance(a, b) / kPathStep)));
-        for (int k = 1; k <= steps; ++k)
-            if (touches(glm::mix(a, b, float(k) / float(steps)))) return true;
-    }
-    return false;
-}
 
 // ---- Content --------------------------------------------------------------------------------
 
@@ -122,14 +63,6 @@ std::vector<Trap*> TrapsUnder(const TrapActivator& button) {
 // The trap a volume belongs to: the nearest one on its object or above it.
 Trap* TrapOf(const TrapTrigger& volume) {
     return volume.gameObject()->GetComponentInParent<Trap>(true);
-}
-
-float FlatDistanceToStretch(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
-    const glm::vec2 q(p.x, p.z), from(a.x, a.z), to(b.x, b.z);
-    const glm::vec2 along = to - from;
-    const float length2 = glm::dot(along, along);
-    const float t = length2 > 0 ? std::clamp(glm::dot(q - from, along) / length2, 0.0f, 1.0f) : 0;
-    return glm::distance(q, from + t * along);
 }
 
 bool Live(const Collider* collider) {
@@ -209,7 +142,7 @@ void TrapRules::CheckBeam(const TrapActivator& button) {
             continue;
         beside = true;
         const glm::vec3 gun = fight.stand->position() + glm::vec3(0, gunHeight_, 0);
-        const std::string miss = BeamMiss(button, gun, face.centre());
+        const std::string miss = BeamMiss(button, gun, face.centre(), root_);
         if (miss.empty()) {
             served.push_back(&fight);
         } else if (const float d = glm::distance(gun, face.centre()); d < nearest) {
@@ -224,29 +157,6 @@ void TrapRules::CheckBeam(const TrapActivator& button) {
             name, kBesideFight);
     else if (served.empty())
         Fail("button \"{}\" cannot be hit {}", name, nearestMiss);
-}
-
-// Empty when a beam from `gun` aimed at `target` meets the button first; else what it meets.
-// Enemies are left out of the cast: they walk, and the player sweeps the button before or
-// after them.
-std::string TrapRules::BeamMiss(const TrapActivator& button, glm::vec3 gun,
-                                glm::vec3 target) const {
-    const glm::vec3 towards = target - gun;
-    const float distance = glm::length(towards);
-    if (distance > br::Laser::kRange)
-        return fmt::format("it is {:.1f} m away, the beam reaches {:.0f} m", distance,
-                           br::Laser::kRange);
-    const uint32_t enemies = 1u << br::Layers::NameToLayer("Enemy");
-    br::Physics::SyncTransforms();
-    br::RaycastHit hit;
-    if (!br::Physics::SphereCast(gun, br::Laser::kRadius, towards / distance, hit,
-                                 br::Laser::kRange, br::Settings::GetSettings().hitMask & ~enemies))
-        return "the beam meets nothing on its way";
-    const auto* damageable =
-        hit.gameObject ? hit.gameObject->GetComponentInParent<br::IDamageable>() : nullptr;
-    if (damageable == static_cast<const br::IDamageable*>(&button)) return {};
-    return fmt::format("\"{}\" is in the way",
-                       hit.gameObject ? Name(hit.gameObject->transform()) : "something");
 }
 
 void TrapRules::CheckVolumes() {

@@ -42,7 +42,6 @@ public:
 private:
     void CheckButtons();
     void CheckBeam(const br::TrapActivator& button);
-    std::string BeamMiss(const br::TrapActivator& button, glm::vec3 gun, glm::vec3 target) const;
     std::string FightNames(const std::vector<const Fight*>& fights) const;
     void CheckVolumes();
     void CheckTrapsHaveButtons();
