@@ -550,10 +550,11 @@ float AutoPlayer::DistanceToPrey(const Enemy& enemy, const std::vector<Hostage*>
 // asked for them the usual way (which leaves out components on their way out).
 void AutoPlayer::TakeInStage() {
     static_assert(std::is_final_v<Hostage> && std::is_final_v<TrapActivator> &&
-                  std::is_final_v<BlobPrison>);
+                  std::is_final_v<BlobPrison> && std::is_final_v<ExplosionItem>);
     stage_.hostages.clear();
     stage_.activators.clear();
     stage_.prisons.clear();
+    stage_.barrels.clear();
     auto take = [](const GameObject& o, auto& list) {
         using Kind = std::remove_pointer_t<typename std::decay_t<decltype(list)>::value_type>;
         const bool holds = std::ranges::any_of(
@@ -566,6 +567,7 @@ void AutoPlayer::TakeInStage() {
             take(*o, stage_.hostages);
             take(*o, stage_.activators);
             take(*o, stage_.prisons);
+            take(*o, stage_.barrels);
             return true;
         });
 }
@@ -724,7 +726,7 @@ glm::vec2 AutoPlayer::PressPoint() const {
 std::optional<AutoPlayer::Target> AutoPlayer::PickBarrel(const Camera& camera) const {
     std::optional<Target> best;
     int bestCount = 0;
-    for (ExplosionItem* barrel : FindObjectsOfType<ExplosionItem>()) {
+    for (ExplosionItem* barrel : stage_.barrels) {
         const int count = EnemiesInBlast(*barrel);
         if (count <= bestCount) continue;
         if (!BeamMeetsFirst(camera, *barrel->gameObject(), BarrelCentre(*barrel->gameObject())))

@@ -116,13 +116,14 @@ private:
         double at = 0;  // game clock (scaled: the enemies slow down with the game)
         glm::vec3 velocity{0};
     };
-    // The hostages, trap buttons and prisons of the loaded scenes at this look, in hierarchy
-    // order, as FindObjectsOfType would give them; taken in with one walk of the scenes. Good
-    // for the look that took them only (destruction waits for the end of the frame).
+    // The hostages, trap buttons, prisons and barrels of the loaded scenes at this look, in
+    // hierarchy order, as FindObjectsOfType would give them; taken in with one walk of the scenes.
+    // Good for the look that took them only (destruction waits for the end of the frame).
     struct StageObjects {
         std::vector<Hostage*> hostages;
         std::vector<TrapActivator*> activators;
         std::vector<BlobPrison*> prisons;
+        std::vector<ExplosionItem*> barrels;
     };
 
     void TrackLevel(double now);
