@@ -353,9 +353,10 @@ const std::vector<ModuleDef>& ModuleDefs() {
 }
 
 // How hard a piece of armour is to wear down, in physics steps of beam, by the module's
-// difficulty: a helmet takes about a third of a second of beam, a shield about half.
+// difficulty: a helmet takes about a third of a second of beam, a shield a little more (harder
+// shields lost the built-in player the hardest shielded stages).
 constexpr int kHelmetStrength[] = {12, 16, 20};
-constexpr int kShieldStrength[] = {22, 26, 30};
+constexpr int kShieldStrength[] = {16, 20, 24};
 
 // A module as written, or its armoured variant: helmets on every classic enemy, or shields as
 // well on the front row (the first of them glass; a shield takes the hand a bat would need).
