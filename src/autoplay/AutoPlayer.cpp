@@ -674,22 +674,7 @@ bool AutoPlayer::InFiringTrap(const Enemy& enemy) const {
 // The button shows on the screen, lies within the beam's range, and a beam aimed at it would
 // meet it first.
 bool AutoPlayer::TrapButtonInView(const Camera& camera, const TrapActivator& activator) const {
-    const glm::vec3 centre = ButtonCentre(activator);
-    if (!InView(camera, centre)) return false;
-    const User* user = User::instance;
-    const Fighter* fighter = user ? user->fighter.get() : nullptr;
-    const WeaponHandler* hands = fighter ? fighter->weaponHandler.get() : nullptr;
-    const Transform* muzzle = hands ? hands->weaponBulletStart.get() : nullptr;
-    if (!muzzle) return false;
-    const glm::vec3 from = muzzle->position();
-    const glm::vec3 towards = centre - from;
-    const float distance = glm::length(towards);
-    if (distance <= 0 || distance > Laser::kRange) return false;
-    RaycastHit hit;
-    if (!Physics::SphereCast(from, Laser::kRadius, towards / distance, hit, Laser::kRange,
-                             Settings::GetSettings().hitMask))
-        return false;
-    return hit.gameObject && hit.gameObject->GetComponentInParent<TrapActivator>() == &activator;
+    return BeamMeetsFirst(camera, *activator.gameObject(), ButtonCentre(activator));
 }
 
 // The usable button whose traps would catch an awake enemy soonest.
