@@ -44,6 +44,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIFinish.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
@@ -275,13 +276,15 @@ void AutoPlayer::TrackLevel(double now) {
         level_.stage = StageName(*user);
     }
     if (!level_.ended && looking_) {
-        auto shows = [](std::string_view path) {
-            GameObject* o = GameObject::Find(path);
+        // The finish screen's own links, not a search of the scene: this runs every look.
+        const UIManager* ui = UIManager::instance;
+        const UIFinish* finish = ui ? ui->finishModule.get() : nullptr;
+        auto shows = [](const GameObject* o) {
             return o && o->activeInHierarchy() && CanvasGroup::Resolve(*o).alpha > 0.9f;
         };
-        if (shows("Win Screen"))
+        if (finish && shows(finish->winScreen.get()))
             ReportLevel(true, now);
-        else if (shows("Fail Screen"))
+        else if (finish && shows(finish->failScreen.get()))
             ReportLevel(false, now);
         else
             CheckStuck(now);

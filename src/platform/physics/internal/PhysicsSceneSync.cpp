@@ -255,7 +255,11 @@ void PhysicsScene::SyncCollider(Collider& c) {
         return;
     }
     if (!s.shape) return;
-    if (s.body && !t.IsChildOf(*s.body->transform())) {
+    // Nothing in the transform's chain changed since the last look: neither its pose nor its
+    // place under the body can have, which spares most colliders every sync.
+    const uint64_t version = t.worldVersion();
+    const bool moved = version != s.seenWorld;
+    if (moved && s.body && !t.IsChildOf(*s.body->transform())) {
         Rebuild(c);  // moved out from under its body
         return;
     }
@@ -268,6 +272,8 @@ void PhysicsScene::SyncCollider(Collider& c) {
             UpdateLayerBits(*s.body);
         }
     }
+    if (!moved) return;
+    s.seenWorld = version;
     if (!s.object) {
         btTransform local = BodyLocalPose(c, *s.body);
         if (!(local == s.bodyLocal)) {
