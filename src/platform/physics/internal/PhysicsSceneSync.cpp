@@ -250,15 +250,15 @@ void PhysicsScene::SyncCollider(Collider& c) {
     ColliderState& s = *c.state_;
     if (!c.isActiveAndEnabled()) return;
     Transform& t = *c.transform();
-    if (c.shapeKey() != s.key || c.isTrigger != s.trigger || c.shapeScale() != s.scale) {
+    // Nothing in the transform's chain changed since the last look: neither its scale, its
+    // pose nor its place under the body can have, which spares most colliders every sync.
+    const uint64_t version = t.worldVersion();
+    const bool moved = version != s.seenWorld;
+    if (c.shapeKey() != s.key || c.isTrigger != s.trigger || (moved && c.shapeScale() != s.scale)) {
         Rebuild(c);
         return;
     }
     if (!s.shape) return;
-    // Nothing in the transform's chain changed since the last look: neither its pose nor its
-    // place under the body can have, which spares most colliders every sync.
-    const uint64_t version = t.worldVersion();
-    const bool moved = version != s.seenWorld;
     if (moved && s.body && !t.IsChildOf(*s.body->transform())) {
         Rebuild(c);  // moved out from under its body
         return;
