@@ -30,7 +30,7 @@ namespace br {
 
 struct ShopRig {
     explicit ShopRig(std::filesystem::path dataDir = {}, const std::string& prefab = "prefabs/Shop")
-        : world({.assets = TestWorld::Fixture("shop"), .boot = false, .dataDir = dataDir}) {
+        : world({.assets = TestWorld::Fixture("shop"), .dataDir = dataDir}) {
         user = GameObject::Create("Game Manager")->AddComponent<User>();
         effects = GameObject::Create("Effects")->AddComponent<UIEffects>();
         auto loaded = Assets::Get().Load<Prefab>(prefab);
