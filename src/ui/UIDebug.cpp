@@ -57,6 +57,16 @@ Settings* GameSettings() {
     return User::instance && User::instance->settings ? User::instance->settings.get() : nullptr;
 }
 
+// The looks a creative level reads its index from: the settings' creative ones, which it
+// copies into its own list as it wakes.
+size_t CreativeLooks(const Settings* settings) {
+    size_t count = 0;
+    if (settings)
+        for (const auto& p : settings->locationPreset)
+            count += p.locationType == Settings::LocationType::Creative;
+    return count;
+}
+
 // The stage pack that creative stages are drawn from.
 constexpr size_t kCreativePack = 3;
 
@@ -133,15 +143,13 @@ void UIDebug::FirstEnable() {
     Level* level = Level::instance;
     if (!level) return;
     const int stored = Prefs::GetInt("Creative_preset", 0);
-    const size_t presets = level->locationPresets.size();
-    if (stored >= 0 && size_t(stored) < presets) {
+    const size_t looks = CreativeLooks(settings);
+    if (stored >= 0 && size_t(stored) < looks) {
         level->presetNum = stored;
     } else {
         if (stored != 0)
-            Log::Line(
-                "Creative_preset = {} names no look of this level ({} exist); the first "
-                "is used",
-                stored, presets);
+            Log::Line("Creative_preset = {} names no creative look ({} exist); the first is used",
+                      stored, looks);
         level->presetNum = 0;
     }
     if (User::instance && User::instance->overrideStage > 0) {

@@ -319,7 +319,7 @@ TEST_F(DebugPanel, AStoredCreativeLookThatNamesNoneReadsTheFirst) {
         bool logged = false;
         for (size_t i = from; i < ads.lines.size(); ++i)
             logged |= ads.lines[i].starts_with("Creative_preset = " + std::to_string(c.stored) +
-                                               " names no look of this level");
+                                               " names no creative look");
         EXPECT_EQ(logged, c.reads != c.stored) << "stored " << c.stored;
     }
 }
