@@ -22,11 +22,17 @@
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UICounterManager,
-                      .fields = FieldTable::Of<UICounterManager>()
-                                    .Inherit<UIScreen>()
-                                    .Optional("timersLayout", &UICounterManager::timersLayout)
-                                    .Add("timerPrefab", &UICounterManager::timerPrefab))
+BR_REGISTER_COMPONENT(
+    UICounterManager,
+    .fields = FieldTable::Of<UICounterManager>()
+                  .Inherit<UIScreen>()
+                  .Required("timersLayout", &UICounterManager::timersLayout)
+                  .Add("timerPrefab", &UICounterManager::timerPrefab)
+                  .Check("timerPrefab",
+                         [](const UICounterManager& m) -> std::optional<std::string> {
+                             if (m.timerPrefab) return std::nullopt;
+                             return "a widget prefab carrying a UICounter";
+                         }))
 
 namespace {
 
@@ -93,12 +99,6 @@ void UICounterManager::RunTimer(std::string_view timerName, std::optional<float>
 
 void UICounterManager::RunTimer(const std::shared_ptr<CounterData>& timerData) {
     BR_ASSERT(timerData, "a timer record to run");
-    if (!timerPrefab || !timersLayout) {
-        Log::Line("RunTimer \"{}\": the counters have no widget prefab or layout yet",
-                  timerData->timerName);
-        timerData->timerActivated = true;
-        return;
-    }
     GameObject* widgetObject = Instantiate(*timerPrefab, timersLayout.get());
     UICounter* widget = widgetObject->GetComponent<UICounter>();
     BR_ASSERT(widget, "the timer prefab carries a UICounter");
@@ -118,7 +118,7 @@ void UICounterManager::ManualCountTimer(float count, int index) {
     if (index < 0 || index >= int(timersData.size())) return;
     CounterData& record = *timersData[index];
     if (!record.timerActivated) return;
-    Log::Line("{}", index);
+    Log::Line("ManualCountTimer {}", index);
     record.timeEstimated -= count;
     record.onTimerTick.Raise(record.timeEstimated);
     if (record.timeEstimated >= record.timeTotal) FinishTimer(record);
