@@ -63,8 +63,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
-        {"UICounterManager.InitializeTimer",
-         [](UIManager& ui, User&) { ui.counterManager->InitializeTimer(); }},
         {"UITutorial.ShowTutorInfo", [](UIManager& ui, User&) { ui.tutorial->ShowTutorInfo(); }},
         {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
         {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
@@ -121,9 +119,8 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     fs::remove_all(data);
 
     // Three scene loads start up the game manager, the shop and the tutorial three times.
-    for (const char* seam :
-         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "BoostersManager.Initialize",
-          "UICounterManager.InitializeTimer", "UITutorial.InfinityCursor"})
+    for (const char* seam : {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize",
+                             "BoostersManager.Initialize", "UITutorial.InfinityCursor"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
