@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIBoosters.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
@@ -68,7 +69,8 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                                     .Required("debugModule", &UIManager::debugModule)
                                     .Required("settings", &UIManager::settings)
                                     .Required("rateUs", &UIManager::rateUs)
-                                    .Required("counterManager", &UIManager::counterManager))
+                                    .Required("counterManager", &UIManager::counterManager)
+                                    .Required("boostersModule", &UIManager::boostersModule))
 
 void UIManager::Awake() {
     instance = this;
@@ -159,7 +161,12 @@ void UIManager::HideStartMenu() {
 void UIManager::FadeOnStart() {
     if (!cameraBlackFade) return;
     cameraBlackFade->SetColor(Color::black());
-    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this);
+    // The boosters offer comes over the start menu once the scene shows, before a run begins.
+    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this).OnComplete([this] {
+        const User* user = User::instance;
+        if (boostersModule && user && !user->gameIsRunning && !user->gameHasEnded)
+            boostersModule->Show();
+    });
 }
 
 void UIManager::FadeInAndOut(float duration, float delay) {
