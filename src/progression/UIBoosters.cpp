@@ -134,9 +134,11 @@ void UIBoosters::Show() {
                               .SetLink(this));
 
     LoadBoosters();
-    for (int i = 1; i < 3; ++i)  // the first window is not animated
+    // The first card is not animated; the others pop in one after the other, to the card's own
+    // size (1.2 would leave them larger than the first and overlapping it).
+    for (int i = 1; i < 3; ++i)
         if (boostersWindows[size_t(i)])
-            PopIn(*boostersWindows[size_t(i)]->transform(), 1.2f, 0.9f + 0.2f * float(i));
+            PopIn(*boostersWindows[size_t(i)]->transform(), 1, 0.9f + 0.2f * float(i));
 
     for (CanvasGroup* group : {SpecificSelectButtons.get(), getButtonGroup.get()}) {
         group->SetAlpha(1);

@@ -149,6 +149,8 @@ void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counte
 
 void UIManager::HideStartMenu() {
     if (debugModule) debugModule->gameObject()->SetActive(false);
+    // The boosters offer stands over the start menu and goes with it.
+    if (boostersModule && boostersModule->gameObject()->activeSelf()) boostersModule->Hide();
     if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f).SetLink(this);
     if (startMenu) {
         Ref<CanvasGroup> menu = startMenu;

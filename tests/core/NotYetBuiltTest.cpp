@@ -67,10 +67,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
         {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
-        {"BoostersManager.PreloadBoostersTimers",
-         [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
-        {"BoostersManager.Initialize",
-         [](UIManager&, User& user) { user.boostersManager->Initialize(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
         {"UIExposedGift.EnableGift",
@@ -119,8 +115,8 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     fs::remove_all(data);
 
     // Three scene loads start up the game manager, the shop and the tutorial three times.
-    for (const char* seam : {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize",
-                             "BoostersManager.Initialize", "UITutorial.InfinityCursor"})
+    for (const char* seam :
+         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "UITutorial.InfinityCursor"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
