@@ -63,13 +63,7 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
-        {"UICounterManager.InitializeTimer",
-         [](UIManager& ui, User&) { ui.counterManager->InitializeTimer(); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
-        {"BoostersManager.PreloadBoostersTimers",
-         [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
-        {"BoostersManager.Initialize",
-         [](UIManager&, User& user) { user.boostersManager->Initialize(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
         {"UIExposedGift.EnableGift",
@@ -118,8 +112,7 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     fs::remove_all(data);
 
     // Three scene loads start up the game manager and the shop three times.
-    for (const char* seam : {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize",
-                             "BoostersManager.Initialize", "UICounterManager.InitializeTimer"})
+    for (const char* seam : {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
