@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/ADManager.h"
-#include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/Booster.h"
+#include "progression/BoostersManager.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -80,19 +81,6 @@ int CreativeStageCount() {
 // One step on from `index` among `count`, back to 0 past the last (and 0 when there are none).
 int Next(int index, size_t count) {
     return index + 1 < int(count) ? index + 1 : 0;
-}
-
-// The booster catalogue and the loan go through the boosters' manager, which lends nothing
-// yet: the catalogue reads as empty and each call leaves its line in the log.
-int BoosterCount() {
-    NotYetBuilt::Report("BoostersManager.boosters");
-    return 0;
-}
-void LendBooster(int /*index*/) {
-    NotYetBuilt::Report("BoostersManager.SetBooster");
-}
-void EndBoosterLoan() {
-    NotYetBuilt::Report("BoostersManager.DeactivateBooster");
 }
 
 }  // namespace
@@ -238,16 +226,18 @@ void UIDebug::SetEyes() {
 }
 
 void UIDebug::ChangeBuster() {
-    const int count = BoosterCount();
+    BoostersManager* manager = User::instance ? User::instance->boostersManager.get() : nullptr;
+    if (!manager) return;
+    const int count = int(manager->boosters.size());
     numBuster = Prefs::GetInt("numBuster", 0);
     if (numBuster < -1 || numBuster >= count) {
         Log::Line("numBuster = {} names no booster ({} exist); none is lent", numBuster, count);
         numBuster = -1;
     }
     if (numBuster == -1)
-        EndBoosterLoan();
+        manager->DeactivateBooster(false, true);
     else
-        LendBooster(numBuster);
+        manager->SetBooster(manager->boosters[size_t(numBuster)], false);
     numBuster = numBuster + 1 < count ? numBuster + 1 : -1;
     Prefs::SetInt("numBuster", numBuster);
 }
