@@ -11,8 +11,10 @@
 #include "level/StageManager.h"
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
+#include "progression/BoostersManager.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
+#include "ui/UIDebug.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
@@ -35,6 +37,7 @@ void ResetGameStatics() {
     Helicopter::instance = nullptr;
     SoundManager::instance = nullptr;
     TrapsManager::instance = nullptr;
+    BoostersManager::instance = nullptr;
 
     // What outlives a scene reload.
     User::gameLoaded = false;
@@ -46,6 +49,7 @@ void ResetGameStatics() {
     StageManager::temporalLastStagePath.clear();
     UIManager::currentTime = 0;
     UICounterManager::countersEnabled = false;
+    UIDebug::debugSwitch = false;  // the run's --debug
 
     // The kept sound component and its switches, off until the first handler loads them.
     AudioHandler::instance = nullptr;

@@ -53,16 +53,7 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
-        {"UICounterManager.InitializeTimer",
-         [](UIManager& ui, User&) { ui.counterManager->InitializeTimer(); }},
-        {"UITutorial.ShowTutorInfo", [](UIManager& ui, User&) { ui.tutorial->ShowTutorInfo(); }},
-        {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
-        {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
-        {"BoostersManager.PreloadBoostersTimers",
-         [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
-        {"BoostersManager.Initialize",
-         [](UIManager&, User& user) { user.boostersManager->Initialize(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
         {"UIExposedGift.EnableGift",
@@ -91,8 +82,8 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
 
     // A new run (a reset, as before each test) hears from a piece again.
     NotYetBuilt::logged.clear();
-    ui.tutorial->HideAll();
-    EXPECT_EQ(log.counts["UITutorial.HideAll: not built yet"], 2);
+    ui.popupsModule->CountRuby();
+    EXPECT_EQ(log.counts["UIPopups.CountRuby: not built yet"], 2);
 }
 
 TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
@@ -110,9 +101,8 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager, the upgrades and the tutorial three times.
-    for (const char* seam : {"UpgradesUI.Initialize", "BoostersManager.Initialize",
-                             "UICounterManager.InitializeTimer", "UITutorial.InfinityCursor"})
+    // Three scene loads start up the game manager and the upgrades three times.
+    for (const char* seam : {"UpgradesUI.Initialize"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
