@@ -238,9 +238,7 @@ void UIShop::UpdateButtons() {
     if (anythingToBuy && priceText) priceText->text = std::to_string(price);
     HideButtons(!anythingToBuy);
 
-    const bool affordable =
-        currencyInterface && currencyInterface->GetMoneys(false, MoneyType::MainCurrency) >= price;
-    if (!affordable) {
+    if (Coins() < price) {
         if (buyButton) buyButton->StopAnimation(true);
         if (watchADButton) watchADButton->PlayAnimation(true);
         if (videoSkinButton) videoSkinButton->PlayAnimation(true);
