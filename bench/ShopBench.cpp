@@ -1,6 +1,6 @@
 // The shop's live 3D preview: the game scene at the phone's 540x960 through the OpenGL backend
-// (Mesa's software rasteriser here), the start menu up, and the preview camera drawing a gun on
-// the "UI" layer into its 512x512 texture, which an image of the interface shows. The case
+// (Mesa's software rasteriser here), the start menu up, and the preview camera drawing the blaster
+// on the "UI" layer into its 512x512 texture, which an image of the interface shows. The case
 // without the preview is the same frame with the preview camera switched off, so the two
 // tell what the preview adds to a frame: on the CPU side (preparing the frame) and in the
 // driver (submitting and finishing it).
@@ -20,6 +20,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelInstance.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GLBackend.h"
 #include "platform/scene/Instantiate.h"
@@ -37,20 +39,20 @@ void SetLayerRecursively(GameObject& object, int layer) {
         SetLayerRecursively(*child->gameObject(), layer);
 }
 
-// The preview prefab under the game's interface, showing the fighter's gun as the shop shows a
-// skin; its camera, or none when the prefab or the gun did not load.
+// The preview prefab under the game's interface, showing the blaster model as the shop shows a
+// skin; its camera, or none when the prefab or the model did not load.
 Camera* ShowPreview() {
     auto prefab = Assets::Get().Load<Prefab>("prefabs/ui/ShopPreview");
-    auto gun = Assets::Get().Load<Prefab>("Resources/Weapons/Hand Blaster");
+    auto gun = Assets::Get().Load<Model>("models/weapons/blaster.glb");
     GameObject* ui = GameObject::Find("UI");
     if (!prefab || !gun || !ui) return nullptr;
     GameObject* preview = Instantiate(*prefab.value(), ui->transform());
     Transform* holder = preview->transform()->Find("previewHolder");
     if (!holder) return nullptr;
-    GameObject* model = Instantiate(*gun.value(), holder);
-    model->transform()->SetLocalPosition(glm::vec3(0));
+    GameObject* model = GameObject::Create("Blaster", holder);
     model->transform()->SetLocalEulerAngles({0, 0, 20});
     model->transform()->SetLocalScale(glm::vec3(300));
+    model->AddComponent<ModelInstance>()->SetModel(gun.value());
     SetLayerRecursively(*model, Layers::NameToLayer("UI"));
     return preview->transform()->Find("Preview Camera")->gameObject()->GetComponent<Camera>();
 }
@@ -64,8 +66,10 @@ void BM_ShopPreviewFrame(benchmark::State& state) {
     Screen::height = window.value()->drawableSize().y;
     ResetGameStatics();
     std::string device;
+    const bool withPreview = state.range(0) != 0;
+    const int msaa = int(state.range(1));
     auto engine = bench::StartGameScene({.seed = 7}, [&](Engine& e) {
-        auto gl = GLBackend::Create({});
+        auto gl = GLBackend::Create({.msaaSamples = msaa});
         if (!gl) return false;
         device = gl.value()->device();
         e.AddSystem(std::make_unique<RenderSystem>(std::move(gl.value())));
@@ -73,8 +77,8 @@ void BM_ShopPreviewFrame(benchmark::State& state) {
     });
     if (!engine) return state.SkipWithError("the game scene did not load");
     Camera* preview = ShowPreview();
-    if (!preview) return state.SkipWithError("the preview prefab or the gun did not load");
-    const bool withPreview = state.range(0) != 0;
+    if (!preview)
+        return state.SkipWithError("the preview prefab or the blaster model did not load");
     preview->SetEnabled(withPreview);
     RenderSystem& render = RenderSystem::Get();
     engine->Step();  // lays the interface out and uploads the gun
@@ -97,12 +101,20 @@ void BM_ShopPreviewFrame(benchmark::State& state) {
     state.counters["views"] = render.stats().views;
     state.counters["draws"] = render.stats().drawCalls;
     ReportFrameShare(state);
-    state.SetLabel(device + (withPreview ? ", with the preview" : ", preview camera off"));
+    state.SetLabel(device + (msaa ? ", 4x MSAA" : ", no MSAA") +
+                   (withPreview ? ", with the preview" : ", preview camera off"));
     engine.reset();
     Screen::width = 540;
     Screen::height = 960;
 }
-BENCHMARK(BM_ShopPreviewFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// {preview camera on, multisampling}: the game draws with 4x.
+BENCHMARK(BM_ShopPreviewFrame)
+    ->Args({1, 4})
+    ->Args({0, 4})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace br

@@ -53,8 +53,8 @@ Camera* AddStage() {
 }
 
 // The shop's preview as its prefab builds it, in a 540×960 interface: the image in the top
-// left corner of the screen, a model on the "UI" layer under its holder at the scale the shop
-// gives it.
+// left corner of the screen, a model on the "UI" layer under its holder, scaled up as the shop
+// scales its skins.
 RectTransform& AddPreview() {
     GameObject* root = GameObject::Create("UI");
     auto* canvas = root->AddComponent<Canvas>();
@@ -68,7 +68,7 @@ RectTransform& AddPreview() {
     rect.sizeDelta = glm::vec2(240);
     Transform* holder = preview->transform()->Find("previewHolder");
     EXPECT_NE(holder, nullptr);
-    GameObject* model = AddShape(PrimitiveType::Sphere, {0, 0, 0}, 300, kModel, holder);
+    GameObject* model = AddShape(PrimitiveType::Sphere, {0, 0, 0}, 100, kModel, holder);
     model->SetLayer(kUILayer);
     return rect;
 }
