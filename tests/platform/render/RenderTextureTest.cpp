@@ -68,6 +68,7 @@ RectTransform& AddPreview() {
     rect.sizeDelta = glm::vec2(240);
     Transform* holder = preview->transform()->Find("previewHolder");
     EXPECT_NE(holder, nullptr);
+    EXPECT_NE(RectTransform::Of(holder->gameObject()), nullptr) << "the shop holds it as one";
     GameObject* model = AddShape(PrimitiveType::Sphere, {0, 0, 0}, 100, kModel, holder);
     model->SetLayer(kUILayer);
     return rect;
