@@ -23,6 +23,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/ui/Sprite.h"
+#include "progression/Booster.h"
+#include "progression/UIShopItem.h"
 #include "support/TestWorld.h"
 
 namespace br {
@@ -318,6 +321,57 @@ TEST(ShopSkins, EveryTemplateLoadsAndEveryShellIsAThrowableShell) {
     world.Step();
     EXPECT_EQ(guns, 27);
     EXPECT_EQ(shells, 27);
+}
+
+// The items as the shop reads them: icons, template and additional data resolve; a blaster
+// wears its own gun; the Legends pages' terms fill the skin bar every 4 to 8 levels.
+TEST(ShopSkins, EveryItemLoadsAsTheShopReadsIt) {
+    TestWorld world{{.systems = true}};
+    std::vector<int> dueLevels;
+    int videoItems = 0;
+    for (const char* category : {"Blasters", "Shells"}) {
+        int items = 0, defaults = 0;
+        for (const auto& e :
+             fs::directory_iterator(fs::path(BR_SOURCE_ASSETS) / "data/shop" / category)) {
+            const std::string name = e.path().stem().string();
+            if (name.ends_with(" Booster")) continue;
+            const std::string path = std::string("data/shop/") + category + "/" + name;
+            auto loaded = Assets::Get().Load<UIShopItem>(path);
+            ASSERT_TRUE(loaded.ok()) << path << ": " << (loaded.ok() ? "" : loaded.error());
+            const UIShopItem& item = *loaded.value();
+            ++items;
+            defaults += item.selectedByDefault;
+            EXPECT_TRUE(item.unlockedIcon && item.lockedIcon) << path;
+            ASSERT_TRUE(item.GetPrefab()) << path;
+            if (item.onlyForPassedLevel) {
+                dueLevels.push_back(item.requiredLevelToPass);
+                EXPECT_TRUE(item.GetAdditionalData<Sprite>(0)) << path << ": its picture";
+            }
+            if (item.onlyForVideo) {
+                ++videoItems;
+                EXPECT_TRUE(item.requiredWatchedVideos == 2 || item.requiredWatchedVideos == 3)
+                    << path;
+            }
+            if (std::string(category) != "Blasters") continue;
+            auto booster = item.GetAdditionalData<Booster>(1);
+            ASSERT_TRUE(booster) << path << ": a blaster's booster at additional data 1";
+            EXPECT_EQ(booster->weaponMode, WeaponHandler::WeaponMode::weapon_shot) << path;
+            if (name != "Blaster") {
+                EXPECT_EQ(booster->weaponPrefab, item.GetPrefab()) << path << ": wears its own gun";
+            }
+        }
+        EXPECT_EQ(items, 27) << category;
+        EXPECT_EQ(defaults, 1) << category;
+    }
+    EXPECT_GE(videoItems, 4);
+    std::sort(dueLevels.begin(), dueLevels.end());
+    ASSERT_FALSE(dueLevels.empty());
+    EXPECT_GE(dueLevels.front(), 4);
+    EXPECT_LE(dueLevels.front(), 8);
+    for (size_t i = 1; i < dueLevels.size(); ++i) {
+        EXPECT_GE(dueLevels[i] - dueLevels[i - 1], 4) << "after level " << dueLevels[i - 1];
+        EXPECT_LE(dueLevels[i] - dueLevels[i - 1], 8) << "after level " << dueLevels[i - 1];
+    }
 }
 
 }  // namespace
