@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -215,6 +216,7 @@ void BM_ShopPreloadAllCategories(benchmark::State& state) {
         state.PauseTiming();
         slots = int(shop->GetAllSlots(false).size());
         DestroyImmediate(copy);
+        engine->Step();  // as the next start finds it: the copy's tweens are gone with it
         state.ResumeTiming();
     }
     state.counters["slots"] = slots;
@@ -268,16 +270,27 @@ void BM_ShopOpen(benchmark::State& state) {
     UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
     if (!shop || CatalogueItems(*shop) < kCatalogueItems)
         return state.SkipWithError("the game's shop does not hold the whole catalogue yet");
-    RenderBackend& backend = RenderSystem::Get().backend();
+    RenderSystem& render = RenderSystem::Get();
+    RenderBackend& backend = render.backend();
     const bool steady = state.range(0) != 0;
-    double cpu = 0, driver = 0;
-    auto timedStep = [&] {
+    // The CPU side is the game's step (logic, tweens, the interface's layout) and the frame's
+    // preparation; the driver's part (Mesa rasterises on the CPU here) is timed apart.
+    double stepping = 0, preparing = 0, driver = 0;
+    auto timedStep = [&](const std::function<void()>& first) {
+        render.SetDrawing(false);
         const auto a = Clock::now();
+        if (first) first();
         engine->Step();
         const auto b = Clock::now();
+        render.SetDrawing(true);
+        render.PrepareFrame();
+        const auto c = Clock::now();
+        render.DrawFrame();
         backend.Finish();
-        cpu += std::chrono::duration<double>(b - a).count();
-        driver += std::chrono::duration<double>(Clock::now() - b).count();
+        const auto d = Clock::now();
+        stepping += std::chrono::duration<double>(b - a).count();
+        preparing += std::chrono::duration<double>(c - b).count();
+        driver += std::chrono::duration<double>(d - c).count();
     };
     if (steady) {
         shop->Show();
@@ -287,7 +300,7 @@ void BM_ShopOpen(benchmark::State& state) {
     }
     for (auto _ : state) {
         if (steady) {
-            timedStep();
+            timedStep(nullptr);
             continue;
         }
         state.PauseTiming();
@@ -296,13 +309,15 @@ void BM_ShopOpen(benchmark::State& state) {
             engine->Step();
         backend.Finish();
         state.ResumeTiming();
-        shop->Show();
-        timedStep();
+        timedStep([shop] { shop->Show(); });  // the shop's enable hook runs in here
     }
     const double n = double(state.iterations());
-    state.counters["cpu_ms"] = cpu / n * 1000;
+    state.counters["cpu_ms"] = (stepping + preparing) / n * 1000;
+    state.counters["step_ms"] = stepping / n * 1000;
+    state.counters["prepare_ms"] = preparing / n * 1000;
     state.counters["gl_finish_ms"] = driver / n * 1000;
-    state.counters["draws"] = RenderSystem::Get().stats().drawCalls;
+    state.counters["draws"] = render.stats().drawCalls;
+    state.counters["views"] = render.stats().views;
     state.SetLabel(steady ? "a steady frame of the open shop; goal 2 ms on the CPU side"
                           : "the frame that opens the shop; goal 16 ms on the CPU side");
     engine.reset();
