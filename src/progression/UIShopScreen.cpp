@@ -408,11 +408,17 @@ void UIShop::RunPreviewAnimation() {
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo)
             .SetUpdate(true);
-        Tweens::LocalMoveY(*holder, kPreviewBob, 1)
-            .SetRelative()
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetUpdate(true);
+        // A holder laid out as an interface element keeps its place in its anchored position.
+        Tween bob;
+        if (RectTransform* rect = RectTransform::Of(holder->gameObject())) {
+            Tweens::Kill(*rect);
+            bob = Tweens::To([rect] { return rect->anchoredPosition.y; },
+                             [rect](float y) { rect->anchoredPosition.y = y; }, kPreviewBob, 1)
+                      .SetTarget(rect);
+        } else {
+            bob = Tweens::LocalMoveY(*holder, kPreviewBob, 1);
+        }
+        bob.SetRelative().SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
     }
     if (RectTransform* r = rays.get()) {
         Transform& t = *r->transform();
