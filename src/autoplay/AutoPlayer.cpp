@@ -42,11 +42,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
-#include "progression/UIShop.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
@@ -421,51 +418,63 @@ GameObject* AutoPlayer::ChooseButton() {
 
 // ---- the shop --------------------------------------------------------------------------------
 
+// The shop is read as a person sees it: its screen up, its marker pulsing on the start menu,
+// its exit button greyed while a pick runs.
 bool AutoPlayer::ShopShowing() const {
-    const UIManager* ui = UIManager::instance;
-    const UIShop* shop = ui ? ui->shop.get() : nullptr;
-    return shop && shop->gameObject()->activeInHierarchy();
+    return GameObject::Find("Shop") != nullptr;
 }
+
+namespace {
+GameObject* ShopPart(std::string_view path) {
+    GameObject* shop = GameObject::Find("Shop");
+    Transform* part = shop ? shop->transform()->Find(path) : nullptr;
+    return part && part->gameObject()->activeInHierarchy() ? part->gameObject() : nullptr;
+}
+
+bool Interactable(const GameObject* object) {
+    const auto* selectable = object ? object->GetComponent<Selectable>() : nullptr;
+    return selectable && selectable->IsInteractable();
+}
+}  // namespace
 
 // The shop's buttons in the order of a visit: open it when its marker pulses, buy once, and
 // leave once a page was turned. Nothing while the pick or the drag runs.
 GameObject* AutoPlayer::ChooseShopButton(const PressableLookup& pressable, double now) {
-    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
-    if (!shop) return nullptr;
     if (!ShopShowing()) {
-        const RectTransform* marker = shop->shopButtonMarker.get();
+        const GameObject* button = GameObject::Find("Shop Button");
+        const Transform* marker = button ? button->transform()->Find("Marker") : nullptr;
         if (level_.runStarted || !marker || !marker->gameObject()->activeInHierarchy())
             return nullptr;
         return pressable("Shop Button", "Start Menu");
     }
     if (!level_.shopVisited) shopOpenedAt_ = now;
     level_.shopVisited = true;
-    if (shop->isRunning || shopDragStep_ >= 0) return nullptr;
+    const bool picking = !Interactable(ShopPart("Frame/Exit Button"));
+    if (picking || shopDragStep_ >= 0) return nullptr;
     if (!level_.shopBought)
         if (auto* b = pressable("Buy Button", "Shop")) return b;
     if (!level_.shopPaged) return nullptr;
     return pressable("Exit Button", "Shop");
 }
 
-// A drag of the strip by a page's worth of quick moves: to the next page, or back from the
-// last one.
+// A drag of the strip by a page's worth of quick moves: to the next page, or back when the
+// page shown is the last (its right arrow is gone).
 void AutoPlayer::TurnShopPage(double now) {
-    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
-    if (!shop || !shop->scroll || level_.shopPaged || shop->isRunning) return;
+    GameObject* strip = ShopPart("Frame/Pages");
+    if (!strip || level_.shopPaged || !Interactable(ShopPart("Frame/Exit Button"))) return;
     if (shopDragStep_ < 0) {
         // The page's slots pop in and the buttons fade in first; a person looks before dragging.
         if (now < shopOpenedAt_ + kShopSettleSeconds) return;
-        const auto centre = Finger::ScreenCentre(*shop->scroll->gameObject());
+        const auto centre = Finger::ScreenCentre(*strip);
         if (!centre) return;
         shopDragAt_ = *centre;
+        shopDragLeft_ = Interactable(ShopPart("Frame/Right Arrow"));
         finger_.Down(shopDragAt_);
         shopDragStep_ = 0;
         return;
     }
     if (shopDragStep_ < kShopDragSteps) {
-        const int pages = int(shop->categories[size_t(shop->currentCategory)].pages.size());
-        const float direction = shop->currentPage + 1 < pages ? -1.0f : 1.0f;
-        shopDragAt_.x += direction * kShopDragStepPixels;
+        shopDragAt_.x += (shopDragLeft_ ? -1.0f : 1.0f) * kShopDragStepPixels;
         finger_.Move(shopDragAt_);
         ++shopDragStep_;
         return;
