@@ -72,6 +72,22 @@ protected:
         world.Step();
     }
 
+    // A copy of the game's shop whose catalogue `reshape` changes before it loads, opened.
+    template <class Reshape>
+    UIShop& OpenReshapedShop(Reshape reshape) {
+        StartGame();
+        auto prefab = Assets::Get().Load<Prefab>("prefabs/ui/Shop");
+        EXPECT_TRUE(prefab.ok()) << prefab.error();
+        GameObject* copy = Instantiate(*prefab.value(), UIManager::instance->transform());
+        copy->SetActive(false);
+        UIShop& shop = *copy->GetComponent<UIShop>();
+        reshape(shop);
+        shop.PreloadAllCategories(0);
+        shop.Show();
+        world.StepSeconds(1.0);
+        return shop;
+    }
+
     static float StripX(UIShop& shop) { return shop.pagesRect->anchoredPosition.x; }
     static float PagePosition(UIShop& shop, int page) {
         return shop.GetActualCategory().pages[page].pageUI->pagePosition;
@@ -116,25 +132,26 @@ TEST_F(ShopScreen, TabsShowTheirCategory) {
 // category with the second category's tab lit: tabs belong to categories, not to places in
 // the row.
 TEST_F(ShopScreen, TabsFollowTheirCategoryWhenTheFirstIsDisabled) {
-    StartGame();
-    auto prefab = Assets::Get().Load<Prefab>("prefabs/ui/Shop");
-    ASSERT_TRUE(prefab.ok()) << prefab.error();
-    GameObject* copy = Instantiate(*prefab.value(), UIManager::instance->transform());
-    copy->SetActive(false);
-    UIShop& shop = *copy->GetComponent<UIShop>();
-    shop.categories[0].disabled = true;
-    shop.PreloadAllCategories(0);
+    UIShop& shop = OpenReshapedShop([](UIShop& s) { s.categories[0].disabled = true; });
     ASSERT_EQ(shop.tabs.size(), 2u);
     EXPECT_FALSE(shop.tabs[0]) << "no tab for the disabled category";
     ASSERT_TRUE(shop.tabs[1]);
-
-    shop.Show();
-    world.StepSeconds(1.0);
     EXPECT_EQ(shop.currentCategory, 1);
     EXPECT_TRUE(shop.tabs[1]->activeTab->activeSelf());
     EXPECT_TRUE(shop.categories[1].pages[0].pageUI->gameObject()->activeInHierarchy());
     ASSERT_TRUE(shop.currentPreviewSlot);
     EXPECT_EQ(shop.currentPreviewSlot->item->GetName(), "Ball");
+}
+
+TEST_F(ShopScreen, ACategoryOfOnePageHasNoTogglesAndNoArrows) {
+    UIShop& shop = OpenReshapedShop([](UIShop& s) { s.categories[0].pages.resize(1); });
+    for (const Ref<Toggle>& toggle : shop.toggles)
+        EXPECT_FALSE(toggle->gameObject()->activeSelf());
+    EXPECT_FALSE(shop.leftPageArrow->interactable);
+    EXPECT_FALSE(shop.rightPageArrow->interactable);
+    shop.NextPage();
+    world.StepSeconds(0.5);
+    EXPECT_EQ(shop.currentPage, 0);
 }
 
 TEST_F(ShopScreen, ArrowsStepThePagesAndHideAtTheEnds) {
