@@ -60,6 +60,11 @@ constexpr float kMinPause = 0.3f;
 constexpr float kMaxPause = 0.8f;
 // A pressed button that still shows (it is fading out) is left alone this long.
 constexpr double kPressedCooldown = 1.5;
+// The shop: a look at the opened page (its slots pop in, its buttons fade in) before the drag
+// that turns it, six quick moves of 24 pixels (a flick).
+constexpr double kShopSettleSeconds = 1.2;
+constexpr int kShopDragSteps = 6;
+constexpr float kShopDragStepPixels = 24;
 // Aiming: the share of the remaining screen distance the finger covers in a frame, the most it
 // moves in one frame, and how close to the window's edge it may go before it lifts.
 constexpr float kAimGain = 0.1f;
@@ -249,6 +254,10 @@ void AutoPlayer::Update() {
         return;
     }
     pendingButton_ = {};
+    if (ShopShowing()) {
+        TurnShopPage(now);
+        return;
+    }
     Aim(now);
 }
 
@@ -264,6 +273,7 @@ void AutoPlayer::TrackLevel(double now) {
             return;
         }
         level_ = LevelRun{.user = Ref<User>(user), .loadedAt = now};
+        shopDragStep_ = -1;
         finger_.Up();
         target_ = {};
         sightings_.clear();
@@ -345,9 +355,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",       "Start Menu",  "Game Module",    "Home Screen",
-        "Win Screen", "Fail Screen", "Revive Screen",  "Rate Us",
-        "Settings",   "Close Ad",    "Boosters Screen"};
+        "GDPR",       "Start Menu",  "Game Module",   "Home Screen",
+        "Win Screen", "Fail Screen", "Revive Screen", "Rate Us",
+        "Settings",   "Shop",        "Close Ad",      "Boosters Screen"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -370,7 +380,7 @@ GameObject* AutoPlayer::ChooseButton() {
         "Close Ad",      "Close Debugger", "Agree Button",    "Star 4",          "Rate Button",
         "Revive Button", "No Thanks",      "Bonus Button",    "Win Button",      "Lose Button",
         "Resume Button", "Play",           "Booster Video 1", "Booster Video 2", "Booster Video 3",
-        "Get Button",    "Continue"};
+        "Get Button",    "Continue",       "Shop Button",     "Buy Button",      "Exit Button"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -405,13 +415,16 @@ GameObject* AutoPlayer::ChooseButton() {
     if (auto* b = pressable("Lose Button")) return b;
     if (auto* b = pressable("Resume Button")) return b;
     if (auto* b = BoosterOfferButton(pressable)) return b;
+    if (ShopShowing() || !level_.shopVisited)
+        if (auto* b = ChooseShopButton(pressable, Time::unscaledTime)) return b;
+    if (ShopShowing()) return nullptr;
     if (auto* b = pressable("Play", "Start Menu")) return b;
     return nullptr;
 }
 
 // The boosters offer over the start menu: an item's ad, the random ad or the decline, as the
 // seeded sequence chooses once per offer. After an ad that gave nothing it declines.
-GameObject* AutoPlayer::BoosterOfferButton(const PressableButton& pressable) {
+GameObject* AutoPlayer::BoosterOfferButton(const PressableLookup& pressable) {
     constexpr std::string_view kScreen = "Boosters Screen";
     const GameObject* screen = GameObject::Find(kScreen);
     if (!screen || CanvasGroup::Resolve(*screen).alpha <= 0.9f) return nullptr;
@@ -429,6 +442,74 @@ GameObject* AutoPlayer::BoosterOfferButton(const PressableButton& pressable) {
     return nullptr;
 }
 
+// ---- the shop --------------------------------------------------------------------------------
+
+// The shop is read as a person sees it: its screen up, its marker pulsing on the start menu,
+// its exit button greyed while a pick runs.
+bool AutoPlayer::ShopShowing() const {
+    return GameObject::Find("Shop") != nullptr;
+}
+
+namespace {
+GameObject* ShopPart(std::string_view path) {
+    GameObject* shop = GameObject::Find("Shop");
+    Transform* part = shop ? shop->transform()->Find(path) : nullptr;
+    return part && part->gameObject()->activeInHierarchy() ? part->gameObject() : nullptr;
+}
+
+bool Interactable(const GameObject* object) {
+    const auto* selectable = object ? object->GetComponent<Selectable>() : nullptr;
+    return selectable && selectable->IsInteractable();
+}
+}  // namespace
+
+// The shop's buttons in the order of a visit: open it when its marker pulses, buy once, and
+// leave once a page was turned. Nothing while the pick or the drag runs.
+GameObject* AutoPlayer::ChooseShopButton(const PressableLookup& pressable, double now) {
+    if (!ShopShowing()) {
+        const GameObject* button = GameObject::Find("Shop Button");
+        const Transform* marker = button ? button->transform()->Find("Marker") : nullptr;
+        if (level_.runStarted || !marker || !marker->gameObject()->activeInHierarchy())
+            return nullptr;
+        return pressable("Shop Button", "Start Menu");
+    }
+    if (!level_.shopVisited) shopOpenedAt_ = now;
+    level_.shopVisited = true;
+    const bool picking = !Interactable(ShopPart("Frame/Exit Button"));
+    if (picking || shopDragStep_ >= 0) return nullptr;
+    if (!level_.shopBought)
+        if (auto* b = pressable("Buy Button", "Shop")) return b;
+    if (!level_.shopPaged) return nullptr;
+    return pressable("Exit Button", "Shop");
+}
+
+// A drag of the strip by a page's worth of quick moves: to the next page, or back when the
+// page shown is the last (its right arrow is gone).
+void AutoPlayer::TurnShopPage(double now) {
+    GameObject* strip = ShopPart("Frame/Pages");
+    if (!strip || level_.shopPaged || !Interactable(ShopPart("Frame/Exit Button"))) return;
+    if (shopDragStep_ < 0) {
+        // The page's slots pop in and the buttons fade in first; a person looks before dragging.
+        if (now < shopOpenedAt_ + kShopSettleSeconds) return;
+        const auto centre = Finger::ScreenCentre(*strip);
+        if (!centre) return;
+        shopDragAt_ = *centre;
+        shopDragLeft_ = Interactable(ShopPart("Frame/Right Arrow"));
+        finger_.Down(shopDragAt_);
+        shopDragStep_ = 0;
+        return;
+    }
+    if (shopDragStep_ < kShopDragSteps) {
+        shopDragAt_.x += (shopDragLeft_ ? -1.0f : 1.0f) * kShopDragStepPixels;
+        finger_.Move(shopDragAt_);
+        ++shopDragStep_;
+        return;
+    }
+    finger_.Up();
+    shopDragStep_ = -1;
+    level_.shopPaged = true;
+}
+
 void AutoPlayer::PressButton(GameObject* button, double now) {
     if (pendingButton_.get() != button) {
         pendingButton_ = Ref<GameObject>(button);
@@ -442,6 +523,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (button->name == "Star 4") level_.starPressed = true;
     if (button->name.starts_with("Booster Video") || button->name == "Get Button")
         level_.boosterAdPressed = true;
+    if (button->name == "Buy Button") level_.shopBought = true;
     lastPressed_ = Ref<GameObject>(button);
     lastPressedAt_ = now;
     pendingButton_ = {};
