@@ -150,7 +150,7 @@ std::string EndWallPath() {
 // the generator lays a tile once the fighter is within 150 of the gap's start, so only a gap
 // wider than that lays it ahead of the fighter, and the scenery covers the gap.
 constexpr double kTileGap = 220, kTileLength = 20, kTileSpan = kTileGap + kTileLength;
-constexpr int kTiles = 4;
+constexpr int kTiles = 3;
 
 Obj BackdropTile(int n) {
     Rng rng(0x711E0000ull + uint64_t(n));
