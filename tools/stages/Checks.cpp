@@ -648,6 +648,7 @@ private:
         CheckHostages(f, t);
         CheckButtonsInStage(f, t, floors, *route);
         CheckProps(f, t, floors, *route);
+        CheckScenery(f, t, floors);
 
         for (const Node& n : t.nodes) {
             const Json* level = Component(*n.obj, "Level");
@@ -1008,6 +1009,52 @@ private:
     // from its fight's standing point, close enough to its enemies' walk to catch them; an
     // intact pane is in the way of no enemy and not of the fighter's run; a training dummy
     // stands on the floor.
+    // ---- Scenery --------------------------------------------------------------------------
+
+    // What fills beside the route stands this far clear of every floor piece at least.
+    static constexpr double kSceneryClearance = 1.5;
+
+    // Whether a template and all below it draw on the scenery's layer, outside the beam's mask
+    // and off the floor's, with no collider: never shot at, walked on or built into the mesh.
+    static bool Scenic(const Json& obj) {
+        if (obj.value("layer", "") != "Ignore Raycast") return false;
+        for (const Json& c : obj.value("components", Json::array()))
+            if (c.value("type", "").ends_with("Collider")) return false;
+        for (const Json& child : obj.value("children", Json::array()))
+            if (!Scenic(child)) return false;
+        return true;
+    }
+
+    void CheckScenery(const File& f, const Tree& t, const std::vector<Rect>& floors) {
+        for (const Node& n : t.nodes) {
+            const Json* editor = Component(*n.obj, "DynamicObjectsEditor");
+            if (!editor) continue;
+            for (const Json& g : Fields(editor).value("groups", Json::array())) {
+                const std::string prefab = g.value("prefab", "");
+                const Json* root = index_.PrefabRoot(prefab);
+                if (!root || !Scenic(*root))
+                    Fail(f.path, n.path,
+                         fmt::format("groups of scenery: \"{}\" on the Ignore Raycast layer "
+                                     "without colliders",
+                                     prefab));
+                for (const Json& p : g.value("dynamicPoints", Json::array())) {
+                    const Json& at = p.value("point", Json::array());
+                    if (!at.is_array() || at.size() != 3 || !at[0].is_number() ||
+                        !at[2].is_number()) {
+                        Fail(f.path, n.path, "scenery points at [x, y, z]");
+                        continue;
+                    }
+                    const double x = at[0].get<double>(), z = at[2].get<double>();
+                    if (FloorUnder(floors, x, z, -kSceneryClearance))
+                        Fail(f.path, n.path,
+                             fmt::format("scenery points {} clear of the floor, not at ({:.1f}, "
+                                         "{:.1f})",
+                                         kSceneryClearance, x, z));
+                }
+            }
+        }
+    }
+
     void CheckProps(const File& f, const Tree& t, const std::vector<Rect>& floors,
                     const Route& route) {
         const std::vector<Blocker> blockers = Blockers(t);

@@ -59,6 +59,7 @@ const std::string kTrapStage = "Resources/Stages/Classic/Stage 3.json";
 const std::string kBarrelStage = "Resources/Stages/Classic/Stage 4.json";
 const std::string kGlassStage = "Resources/Stages/Classic/Stage 7.json";
 const std::string kTrackStage = "Resources/Stages/Override/Stage 6.json";
+const std::string kSceneryStage = "Resources/Stages/Desert/Stage 14.json";
 const std::string kButton = "Resources/Traps/Button.json";
 
 Json& Prefab(std::vector<File>& files, const std::string& file) {
@@ -334,6 +335,19 @@ std::vector<Case> Cases() {
              points[3][0] = 9;
          },
          {kTrackStage, "Waypoints/Waypoint", "a waypoint standing on a floor piece"}},
+        // Scenery fills beside the walk, never on it, and is never shot at.
+        {"scenery on the route",
+         [](auto& f) {
+             FieldsOf(At(f, kSceneryStage, "Scenery"),
+                      "DynamicObjectsEditor")["groups"][0]["dynamicPoints"][0]["point"] =
+                 Vec(0, 0, 1);
+         },
+         {kSceneryStage, "Scenery", "scenery points 1.5 clear of the floor, not at (0.0, 1.0)"}},
+        {"scenery the beam would hit",
+         [](auto& f) {
+             At(f, "Resources/Scenery/Floating Rock.json", "Rock")["layer"] = "Default";
+         },
+         {kSceneryStage, "Scenery", "\"Resources/Scenery/Floating Rock\" on the Ignore Raycast"}},
         {"a track floor slot that may draw dressing",
          [](auto& f) {
              Json& slots =
