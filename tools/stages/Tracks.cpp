@@ -253,15 +253,19 @@ File Template(const std::string& path, const Obj& root) {
 
 std::vector<File> TrackPrefabs() {
     std::vector<File> files;
-    for (const char* look : kFloorLooks) {
-        // A platform piece as the stages' own: a body with a lighter top, both walkable.
+    for (size_t i = 0; i < std::size(kFloorLooks); ++i) {
+        const char* look = kFloorLooks[i];
+        // A platform piece as the stages' own: a body with a lighter top, both walkable. Where
+        // neighbours overlap, tops of different looks stand a few thousandths apart, so neither
+        // flickers through the other.
+        const double lift = 0.004 * double(i);
         Obj piece{fmt::format("Floor {}", look)};
         piece.Layer("Floor");
         Obj body = Shape("Body", "box", PlatformMaterial(Look::Classic), 0, -kTrackThickness / 2, 0,
                          kTrackWidth, kTrackThickness, kTrackPieceLength);
         body.Layer("Floor").Add("BoxCollider");
-        Obj top = Shape("Top", "box", fmt::format("materials/Track {}.json", look), 0, -0.03, 0,
-                        kTrackWidth - 0.3, 0.1, kTrackPieceLength - 0.3);
+        Obj top = Shape("Top", "box", fmt::format("materials/Track {}.json", look), 0, -0.03 + lift,
+                        0, kTrackWidth - 0.3, 0.1, kTrackPieceLength - 0.3);
         top.Layer("Floor").Add("BoxCollider");
         piece.Child(std::move(body)).Child(std::move(top));
         files.push_back(Template(TrackFloorPath(look), piece));
