@@ -13,6 +13,7 @@
 
 #include "Fight.h"
 #include "PropRules.h"
+#include "TrackRules.h"
 #include "TrapRules.h"
 
 #include <fmt/format.h>
@@ -512,6 +513,8 @@ br::Result<std::vector<std::string>> StageChecker::Check(const StageEntry& entry
     GameObject& stage = *made.value();
 
     std::vector<std::string> lines;
+    // Before the mesh, which is built from the floor the tracks laid.
+    TrackRules(entry.label, stage, lines).Run();
     auto surfaces = stage.GetComponentsInChildren<br::NavMeshSurface>(true);
     if (surfaces.empty()) {
         lines.push_back(entry.label + ": the stage has no navigation surface");

@@ -15,7 +15,8 @@
 //     stands in a walk or in the fighter's run, and armour strengths are within bounds
 //     (PropRules.h);
 //   - the buttons can be hit by the beam, and the traps they fire strike across the walks of
-//     the enemies of their fight (TrapRules.h).
+//     the enemies of their fight (TrapRules.h);
+//   - a generated track was laid, and what it laid sits on its spline (TrackRules.h).
 //
 // Each failure is one line that names the stage and the object, e.g.
 //   Classic/Stage 7: waypoint "Waypoints/Waypoint 4" cannot be reached from "Waypoints/Waypoint 3"

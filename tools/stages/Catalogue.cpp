@@ -12,12 +12,12 @@ namespace stagegen {
 
 const std::vector<Pack>& Packs() {
     // Packs 0 to 2 are the leagues; pack 3 holds the stages a tester can force (the fifth is
-    // the benchmark's stress stage).
+    // the benchmark's stress stage, the sixth a winding track, the seventh a long run).
     static const std::vector<Pack> packs = {
         {"Classic", "Classic", Look::Classic, 22, true},
         {"Desert", "Desert", Look::Desert, 22, true},
         {"League 3", "Classic", Look::Ice, 22, true},
-        {"Override", "Classic", Look::Classic, 5, false},
+        {"Override", "Classic", Look::Classic, 7, false},
     };
     return packs;
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
 #include "Json.h"
 
 namespace stagegen {
@@ -140,6 +143,56 @@ constexpr double kPaneWidth = 2.4, kPaneHeight = 2.0, kPaneThickness = 0.06;
 constexpr int kPanePieces = 10;
 
 std::vector<File> PropPrefabs();
+
+// ---- Generated tracks and scenery (Tracks.cpp) ----
+// A curve through points, read by distance along it as the game's Spline reads it (the same
+// Catmull-Rom segments, mirrored at the ends, measured with the same chords).
+class TrackCurve {
+public:
+    explicit TrackCurve(std::vector<glm::dvec3> points);  // two or more
+    double length() const { return lengths_.back(); }
+    glm::dvec3 At(double distance) const;
+
+private:
+    glm::dvec3 SegmentPoint(size_t segment, double u) const;
+    std::vector<glm::dvec3> points_;
+    std::vector<double> lengths_;
+};
+
+// The track's floor pieces: every candidate has this footprint, centred on its slot's point.
+constexpr double kTrackPieceLength = 5, kTrackWidth = 4.6, kTrackThickness = 1.6;
+// How far the track bends to either side, and how far beside its curve the dressing stands.
+constexpr double kTrackSway = 3.5, kTrackDressingSide = 3.6;
+// What the lay step leaves out: the dressing slots with a signpost among their candidates.
+inline constexpr const char* kBannedDressing = "Signpost";
+
+// A winding track from (x, top, z0) along +Z: the curve's points in the track's frame and the
+// distances along it of its floor pieces.
+struct TrackPlan {
+    double x, top, z0;
+    std::vector<glm::dvec3> points;
+    std::vector<double> floors;
+};
+TrackPlan PlanWindingTrack(double x, double top, double z0);
+// The track object: its Spline and a DynamicTrack whose slots are the floor pieces (several
+// looks each) and the dressing beside them. Nothing is laid: br_track_lay lays it.
+Obj WindingTrack(const TrackPlan& plan, Rng& rng, int& nextId);
+
+// How far behind a route's end the long run's end wall stands.
+constexpr double kEndWallBehind = 25;
+// The long run's backdrop: a ProceduralGenerator laying tiles beside and below the route as
+// the fighter nears them, and its wall behind the route's end.
+Obj BackdropTiles(double routeEnd);
+
+// A stretch of a route that scenery keeps clear of.
+struct SceneryPiece {
+    double x, top, z0, z1, width;
+};
+// Scenery beside the pieces, both sides: DynamicObjectsEditor groups whose points fill as the
+// fighter comes near, off the walk and below the floor's top.
+Obj Scenery(const std::vector<SceneryPiece>& pieces, Rng& rng);
+// The track's floor pieces and dressing, the backdrop tiles, the end wall and the scenery.
+std::vector<File> TrackPrefabs();
 
 // Every broken rule in the set, each "file: object: what should hold".
 std::vector<std::string> Check(const std::vector<File>& files);

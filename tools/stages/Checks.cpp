@@ -261,17 +261,71 @@ private:
     struct Rect {
         double x0, x1, z0, z1, top;
         int node;
-        double width() const { return x1 - x0; }
+        // A piece a track lays is turned to its curve: (x0 + x1) / 2, (z0 + z1) / 2 is its
+        // middle, `ahead` the unit heading of its length in the floor's plane.
+        bool turned = false;
+        glm::dvec2 ahead{0, 1};
+        double halfWidth = 0, halfLength = 0;
+        double width() const { return turned ? 2 * halfWidth : x1 - x0; }
         bool Holds(double x, double z, double margin) const {
+            if (turned) {
+                const glm::dvec2 d(x - (x0 + x1) / 2, z - (z0 + z1) / 2);
+                const double along = glm::dot(d, ahead);
+                const double across = d.x * ahead.y - d.y * ahead.x;
+                return std::abs(along) <= halfLength - margin &&
+                       std::abs(across) <= halfWidth - margin;
+            }
             return x >= x0 + margin && x <= x1 - margin && z >= z0 + margin && z <= z1 - margin;
         }
     };
+
+    // A track's floor is laid by the lay step from its slots: each slot whose candidates are
+    // all floor pieces puts one at its point on the curve, turned to the curve's heading there.
+    void TrackFloors(const File& f, const Node& n, int node, std::vector<Rect>& rects) {
+        std::vector<glm::dvec3> points;
+        for (const Json& p : Fields(Component(*n.obj, "Spline")).value("points", Json::array()))
+            if (p.is_array() && p.size() == 3)
+                points.push_back({p[0].get<double>(), p[1].get<double>(), p[2].get<double>()});
+        if (points.size() < 2)
+            return Fail(f.path, n.path, "a Spline of two or more points beside its DynamicTrack");
+        const TrackCurve curve(points);
+        const Json& track = Fields(Component(*n.obj, "DynamicTrack"));
+        for (const Json& slot : track.value("stageSpawns", Json::array())) {
+            if (slot.value("disabled", false)) continue;
+            bool floor = false, other = false;
+            for (const Json& c : slot.value("prefabs", Json::array())) {
+                const Json* root =
+                    c.is_string() ? index_.PrefabRoot(c.get<std::string>()) : nullptr;
+                (root && root->value("layer", "") == "Floor" ? floor : other) = true;
+            }
+            if (!floor) continue;
+            if (other) {
+                Fail(f.path, n.path + "/" + slot.value("spawnName", ""),
+                     "a slot drawing only floor pieces, or none");
+                continue;
+            }
+            const Json& offset = slot.value("offset", Json::array({0, 0, 0}));
+            const glm::dvec3 at = curve.At(slot.value("placement", 0.0)) +
+                                  glm::dvec3(offset[0].get<double>(), offset[1].get<double>(),
+                                             offset[2].get<double>());
+            const double d = slot.value("placement", 0.0);
+            const glm::dvec3 heading = curve.At(d + 0.05) - curve.At(d - 0.05);
+            const double x = n.x + at.x, z = n.z + at.z;
+            Rect r{x - kTrackWidth / 2, x + kTrackWidth / 2, z, z, n.y + at.y, node};
+            r.turned = true;
+            r.ahead = glm::normalize(glm::dvec2(heading.x, heading.z));
+            r.halfWidth = kTrackWidth / 2;
+            r.halfLength = kTrackPieceLength / 2;
+            rects.push_back(r);
+        }
+    }
 
     // The floor pieces: boxes on the Floor layer with a collider and a drawn mesh.
     std::vector<Rect> Floors(const File& f, const Tree& t) {
         std::vector<Rect> rects;
         for (size_t i = 0; i < t.nodes.size(); ++i) {
             const Node& n = t.nodes[i];
+            if (Component(*n.obj, "DynamicTrack")) TrackFloors(f, n, int(i), rects);
             if (n.obj->value("layer", "") != "Floor") continue;
             const bool collider = Component(*n.obj, "BoxCollider") != nullptr;
             const Json& mesh = Fields(Component(*n.obj, "MeshFilter"));
@@ -594,6 +648,7 @@ private:
         CheckHostages(f, t);
         CheckButtonsInStage(f, t, floors, *route);
         CheckProps(f, t, floors, *route);
+        CheckScenery(f, t, floors);
 
         for (const Node& n : t.nodes) {
             const Json* level = Component(*n.obj, "Level");
@@ -954,6 +1009,52 @@ private:
     // from its fight's standing point, close enough to its enemies' walk to catch them; an
     // intact pane is in the way of no enemy and not of the fighter's run; a training dummy
     // stands on the floor.
+    // ---- Scenery --------------------------------------------------------------------------
+
+    // What fills beside the route stands this far clear of every floor piece at least.
+    static constexpr double kSceneryClearance = 1.5;
+
+    // Whether a template and all below it draw on the scenery's layer, outside the beam's mask
+    // and off the floor's, with no collider: never shot at, walked on or built into the mesh.
+    static bool Scenic(const Json& obj) {
+        if (obj.value("layer", "") != "Ignore Raycast") return false;
+        for (const Json& c : obj.value("components", Json::array()))
+            if (c.value("type", "").ends_with("Collider")) return false;
+        for (const Json& child : obj.value("children", Json::array()))
+            if (!Scenic(child)) return false;
+        return true;
+    }
+
+    void CheckScenery(const File& f, const Tree& t, const std::vector<Rect>& floors) {
+        for (const Node& n : t.nodes) {
+            const Json* editor = Component(*n.obj, "DynamicObjectsEditor");
+            if (!editor) continue;
+            for (const Json& g : Fields(editor).value("groups", Json::array())) {
+                const std::string prefab = g.value("prefab", "");
+                const Json* root = index_.PrefabRoot(prefab);
+                if (!root || !Scenic(*root))
+                    Fail(f.path, n.path,
+                         fmt::format("groups of scenery: \"{}\" on the Ignore Raycast layer "
+                                     "without colliders",
+                                     prefab));
+                for (const Json& p : g.value("dynamicPoints", Json::array())) {
+                    const Json& at = p.value("point", Json::array());
+                    if (!at.is_array() || at.size() != 3 || !at[0].is_number() ||
+                        !at[2].is_number()) {
+                        Fail(f.path, n.path, "scenery points at [x, y, z]");
+                        continue;
+                    }
+                    const double x = at[0].get<double>(), z = at[2].get<double>();
+                    if (FloorUnder(floors, x, z, -kSceneryClearance))
+                        Fail(f.path, n.path,
+                             fmt::format("scenery points {} clear of the floor, not at ({:.1f}, "
+                                         "{:.1f})",
+                                         kSceneryClearance, x, z));
+                }
+            }
+        }
+    }
+
     void CheckProps(const File& f, const Tree& t, const std::vector<Rect>& floors,
                     const Route& route) {
         const std::vector<Blocker> blockers = Blockers(t);

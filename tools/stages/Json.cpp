@@ -1,6 +1,8 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace stagegen {
 
@@ -123,6 +125,34 @@ Obj Shape(std::string name, std::string primitive, std::string material, double 
 
 namespace {
 
+void StripLaid(Json& obj) {
+    if (!obj.is_object()) return;
+    if (obj.contains("components")) {
+        for (Json& c : obj["components"]) {
+            if (c.value("type", "") != "DynamicTrack" || !c.contains("fields")) continue;
+            Json& fields = c["fields"];
+            if (!fields.contains("stageObjects")) continue;
+            std::vector<Json> laid;
+            for (const Json& ref : fields["stageObjects"])
+                if (ref.is_object() && ref.contains("id")) laid.push_back(ref["id"]);
+            fields.erase("stageObjects");
+            if (!obj.contains("children")) continue;
+            Json kept = Json::array();
+            for (Json& child : obj["children"])
+                if (!child.contains("id") ||
+                    std::find(laid.begin(), laid.end(), child["id"]) == laid.end())
+                    kept.push_back(std::move(child));
+            if (kept.empty())
+                obj.erase("children");
+            else
+                obj["children"] = std::move(kept);
+        }
+    }
+    if (obj.contains("children"))
+        for (Json& child : obj["children"])
+            StripLaid(child);
+}
+
 constexpr size_t kWidth = 100;
 
 std::string Inline(const Json& j) {
@@ -166,6 +196,11 @@ void Emit(const Json& j, size_t indent, size_t used, std::string& out) {
 }
 
 }  // namespace
+
+Json WithoutLaidTracks(Json doc) {
+    if (doc.is_object() && doc.contains("prefab")) StripLaid(doc["prefab"]);
+    return doc;
+}
 
 std::string Print(const Json& doc) {
     std::string out;

@@ -52,6 +52,10 @@ private:
 Obj Shape(std::string name, std::string primitive, std::string material, double x, double y,
           double z, double sx, double sy, double sz);
 
+// A stage as the generator writes it: every DynamicTrack's laid objects (its children that its
+// `stageObjects` name) and that list taken out, as the lay step (br_track_lay) adds them.
+Json WithoutLaidTracks(Json doc);
+
 // Two-space indented text; arrays and objects that fit in the line are kept inline.
 std::string Print(const Json& doc);
 

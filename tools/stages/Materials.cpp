@@ -69,6 +69,16 @@ std::vector<File> Materials() {
         // The third league: ice and teal.
         Lit("Platform 1 Ice", "#3FB8C9", 0.3, 0.2),
         Lit("Floor Ice", "#DDF6FA", 0.25, 0),
+        // The winding track's floor pieces, one look each, and what stands along it.
+        Lit("Track Stone", "#C9CCE0", 0.05, 0),
+        Lit("Track Planks", "#D9B48A", 0.05, 0),
+        Lit("Track Moss", "#A8D8A0", 0.05, 0),
+        Lit("Lamp Post", "#3A3F4B", 0.3, 0),
+        Lit("Lamp Light", "#FFF1B8", 0.2, 0.4, "#6B5A1A"),
+        Lit("Signpost", "#A0704E", 0.1, 0),
+        // Scenery beside the route, the long run's backdrop and its end wall.
+        Lit("Scenery Rock", "#B3B8D6", 0, 0.1),
+        Lit("End Wall", "#8C9BE8", 0.05, 0.1),
     };
     for (File& f : DecorationMaterials())
         all.push_back(std::move(f));

@@ -58,6 +58,8 @@ const std::string kStage = "Resources/Stages/Classic/Stage 4.json";
 const std::string kTrapStage = "Resources/Stages/Classic/Stage 3.json";
 const std::string kBarrelStage = "Resources/Stages/Classic/Stage 4.json";
 const std::string kGlassStage = "Resources/Stages/Classic/Stage 7.json";
+const std::string kTrackStage = "Resources/Stages/Override/Stage 6.json";
+const std::string kSceneryStage = "Resources/Stages/Desert/Stage 14.json";
 const std::string kButton = "Resources/Traps/Button.json";
 
 Json& Prefab(std::vector<File>& files, const std::string& file) {
@@ -324,6 +326,35 @@ std::vector<Case> Cases() {
          },
          {"Resources/Modules/Easy 1.json", "Enemy 1",
           "withShield on a template that has a shield"}},
+        // The winding track's floor is laid from its slots along its curve: a curve moved away
+        // from the route, or a floor slot that may draw dressing instead, leaves waypoints with
+        // nothing under them.
+        {"a track whose curve strays from its waypoints",
+         [](auto& f) {
+             Json& points = FieldsOf(At(f, kTrackStage, "Winding Track"), "Spline")["points"];
+             points[3][0] = 9;
+         },
+         {kTrackStage, "Waypoints/Waypoint", "a waypoint standing on a floor piece"}},
+        // Scenery fills beside the walk, never on it, and is never shot at.
+        {"scenery on the route",
+         [](auto& f) {
+             FieldsOf(At(f, kSceneryStage, "Scenery"),
+                      "DynamicObjectsEditor")["groups"][0]["dynamicPoints"][0]["point"] =
+                 Vec(0, 0, 1);
+         },
+         {kSceneryStage, "Scenery", "scenery points 1.5 clear of the floor, not at (0.0, 1.0)"}},
+        {"scenery the beam would hit",
+         [](auto& f) {
+             At(f, "Resources/Scenery/Floating Rock.json", "Rock")["layer"] = "Default";
+         },
+         {kSceneryStage, "Scenery", "\"Resources/Scenery/Floating Rock\" on the Ignore Raycast"}},
+        {"a track floor slot that may draw dressing",
+         [](auto& f) {
+             Json& slots =
+                 FieldsOf(At(f, kTrackStage, "Winding Track"), "DynamicTrack")["stageSpawns"];
+             slots[2]["prefabs"].push_back("Resources/Track/Lamp");
+         },
+         {kTrackStage, "Winding Track/Floor 3", "a slot drawing only floor pieces"}},
     };
 }
 
@@ -332,8 +363,8 @@ std::vector<Case> Cases() {
 int SelfTest() {
     int failed = 0;
     std::vector<File> clean;
-    for (auto part :
-         {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), PropPrefabs(), Stages()})
+    for (auto part : {Materials(), EnemyTemplates(), Modules(), TrapPrefabs(), PropPrefabs(),
+                      TrackPrefabs(), Stages()})
         for (File& f : part)
             clean.push_back(std::move(f));
     clean.push_back(StageManagerPrefab());

@@ -8,6 +8,9 @@
 // catalogue behind; a failed check exits with 2, like any other content that breaks its rules,
 // and a file that cannot be written with 1. Every run from the same source writes the same
 // bytes.
+//
+// A stage with a generated track is written unlaid: br_track_lay lays it in the file. A file
+// whose only difference is what the lay step laid is current and left as it is.
 
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +42,7 @@ std::vector<File> Build() {
     append(stagegen::Modules());
     append(stagegen::TrapPrefabs());
     append(stagegen::PropPrefabs());
+    append(stagegen::TrackPrefabs());
     append(stagegen::Stages());
     all.push_back(stagegen::StageManagerPrefab());
     return all;
@@ -100,6 +104,14 @@ std::vector<fs::path> StaleStages(const fs::path& assets, const std::vector<File
     return stale;
 }
 
+// A committed file is current when it is what this build writes, once the tracks the lay step
+// laid in it are taken out again.
+bool Current(const std::string& committed, const std::string& fresh) {
+    if (committed == fresh) return true;
+    const auto doc = stagegen::Json::parse(committed, nullptr, false);
+    return !doc.is_discarded() && stagegen::Print(stagegen::WithoutLaidTracks(doc)) == fresh;
+}
+
 bool Checked(const std::vector<File>& files) {
     const auto errors = stagegen::Check(files);
     for (const auto& e : errors)
@@ -110,15 +122,16 @@ bool Checked(const std::vector<File>& files) {
 int Write(const fs::path& assets) {
     const auto files = Build();
     if (!Checked(files)) return 2;
-    int written = 0, unchanged = 0;
+    int written = 0, unchanged = 0, unlaid = 0;
     for (const File& f : files) {
         const fs::path target = assets / f.path;
         const std::string text = stagegen::Print(f.doc);
         std::string old;
-        if (ReadText(target, old) && old == text) {
+        if (ReadText(target, old) && Current(old, text)) {
             ++unchanged;
             continue;
         }
+        if (text.find("\"DynamicTrack\"") != std::string::npos) ++unlaid;
         std::string error;
         if (!WriteText(target, text, error)) {
             std::fprintf(stderr, "br_stage_gen: %s\n", error.c_str());
@@ -133,6 +146,9 @@ int Write(const fs::path& assets) {
     }
     std::printf("br_stage_gen: %zu files in %s: %d written, %d unchanged\n", files.size(),
                 assets.c_str(), written, unchanged);
+    if (unlaid)
+        std::printf("br_stage_gen: %d stages with a track to lay: run br_track_lay %s\n", unlaid,
+                    assets.c_str());
     return 0;
 }
 
@@ -145,7 +161,7 @@ int Compare(const fs::path& assets) {
         if (!ReadText(assets / f.path, old)) {
             std::fprintf(stderr, "br_stage_gen: %s is missing\n", f.path.c_str());
             ++differ;
-        } else if (old != stagegen::Print(f.doc)) {
+        } else if (!Current(old, stagegen::Print(f.doc))) {
             std::fprintf(stderr, "br_stage_gen: %s differs from a fresh build\n", f.path.c_str());
             ++differ;
         }

@@ -46,6 +46,8 @@ struct StagePlan {
     std::vector<EnemyPlan> enemies;
     int countAddBonusEnemy = 0;
     bool allJumps = false;  // every link between platforms is a gap
+    bool winding = false;   // a winding track after the start platform
+    double runLength = 0;   // a route at least this long, with backdrop tiles beside it
 };
 
 // Which pool a wave draws from, as the stage's score rises: Easy first, then Medium, then
@@ -137,6 +139,18 @@ StagePlan PlanStress(Rng& rng) {
 
 StagePlan PlanFor(const Pack& pack, int packIndex, int index, Rng& rng) {
     if (!pack.league && index == 4) return PlanStress(rng);
+    if (!pack.league && index == 5) {
+        // A winding track whose floor the lay step draws, before an easy fight.
+        StagePlan plan = PlanOrdinary(rng, 3, false);
+        plan.winding = true;
+        return plan;
+    }
+    if (!pack.league && index == 6) {
+        // A long run with its fights spread along it and a backdrop laid as it goes.
+        StagePlan plan = PlanOrdinary(rng, 7, false);
+        plan.runLength = 620;
+        return plan;
+    }
     if (!pack.league) {
         // The override pack shows one thing each: a first fight, a placed module, a route
         // of jumps, and a hard finale.
@@ -157,6 +171,7 @@ struct Piece {
     std::string name;
     double x, top, z0, z1, width;
     bool finish = false;
+    bool laid = false;  // a generated track's, laid by the lay step
 };
 
 enum class PointType { Default, Finish, Enemy };
@@ -190,6 +205,7 @@ public:
     std::vector<Piece> pieces;
     std::vector<Point> points;
     double heliX = 0, heliZ = 0;
+    std::optional<TrackPlan> track;
 
     int jumps() const { return jumps_; }
 
@@ -204,6 +220,29 @@ public:
         if (gap) Add({.x = p.x, .y = p.top, .z = p.z0 + 1.5});
         Add({.x = p.x, .y = p.top, .z = p.z1 - 1.2});
     }
+
+    // A winding track flush with the last platform, a waypoint on each of its floor pieces.
+    void Winding() {
+        const Piece cur = pieces.back();
+        track = PlanWindingTrack(cur.x, cur.top, cur.z1);
+        const TrackCurve curve(track->points);
+        for (double d : track->floors) {
+            const glm::dvec3 at = curve.At(d);
+            Add({.x = cur.x + at.x, .y = cur.top, .z = cur.z1 + at.z});
+        }
+        const glm::dvec3 end = track->points.back();
+        pieces.push_back({"Winding Track", cur.x + end.x, cur.top, cur.z1, cur.z1 + end.z,
+                          kTrackWidth, false, true});
+    }
+
+    // A long straight stretch of a long run.
+    void LongCorridor(bool gap) {
+        const Piece& p = Connect(rng_.Tenth(18, 26), rng_.Tenth(3.8, 4.4), gap);
+        if (gap) Add({.x = p.x, .y = p.top, .z = p.z0 + 1.5});
+        Add({.x = p.x, .y = p.top, .z = p.z1 - 1.2});
+    }
+
+    double end() const { return pieces.back().z1; }
 
     void Arena(const std::vector<const EnemyPlan*>& group, bool gap, bool bonus) {
         const double n = double(group.size());
@@ -277,12 +316,17 @@ private:
 Layout Lay(const StagePlan& plan, Rng& rng) {
     Layout l(rng);
     l.Start();
+    if (plan.winding) l.Winding();
     const auto gap = [&](double p) { return plan.allJumps || rng.Chance(p); };
     size_t i = 0;
     while (i < plan.enemies.size()) {
         const int corridors = plan.bonus ? 1 : rng.Range(i == 0 ? 1 : 0, 2);
         for (int c = 0; c < corridors; ++c)
             l.Corridor(gap(0.5));
+        // A long run spreads its fights evenly along it.
+        const double fightAt = plan.runLength * double(i + 1) / double(plan.enemies.size() + 1);
+        while (l.end() < fightAt)
+            l.LongCorridor(gap(0.3));
         // Two fights in one arena now and then, once a stage has several.
         std::vector<const EnemyPlan*> group{&plan.enemies[i++]};
         if (plan.enemies.size() >= 3 && i < plan.enemies.size() && rng.Chance(0.4))
@@ -290,6 +334,8 @@ Layout Lay(const StagePlan& plan, Rng& rng) {
         l.Arena(group, gap(0.4), plan.bonus);
     }
     if (rng.Chance(0.5)) l.Corridor(gap(0.5));
+    while (l.end() < plan.runLength - kFinishLength)
+        l.LongCorridor(gap(0.3));
     l.Finish(l.jumps() == 0 || gap(0.7));
     return l;
 }
@@ -390,6 +436,14 @@ PropKind PropsFor(const Pack& pack, int index) {
     return {ordinal % 4 == 1, ordinal % 4 == 3 || (last && ordinal % 2 == 1)};
 }
 
+// ---- Scenery --------------------------------------------------------------------------------
+
+// Scenery fills beside the route of the second half of each league pack (stages 12 to 22) and
+// of the override pack's generated stages.
+bool HoldsScenery(const Pack& pack, int index) {
+    return pack.league ? index >= 11 : index >= 5;
+}
+
 // ---- Writing --------------------------------------------------------------------------------
 
 const char* TypeName(PointType t) {
@@ -410,14 +464,16 @@ Json WaveJson(const Wave& w) {
 class StageWriter {
 public:
     StageWriter(const Layout& layout, const StagePlan& plan, Look look, std::vector<TrapPlan> traps,
-                uint64_t trapSeed, PropKind props, uint64_t propSeed)
+                uint64_t trapSeed, PropKind props, uint64_t propSeed, bool scenery)
         : l_(layout),
           plan_(plan),
           look_(look),
           traps_(std::move(traps)),
           trapRng_(trapSeed),
           props_(props),
-          propRng_(propSeed) {}
+          propRng_(propSeed),
+          scenery_(scenery),
+          sceneryRng_(propSeed ^ 0x5CE7E4ull) {}
 
     Json Write(const std::string& name) {
         Obj root{name};
@@ -443,11 +499,27 @@ public:
         // Last, so the ids of everything before stay as they were without traps or props.
         TrapSets(root);
         Props(root);
+        Generated(root);
         return Json{{"prefab", root.Done()}};
     }
 
 private:
     int NextId() { return nextId_++; }
+
+    // The parts that lay themselves: the winding track (by the lay step), the long run's
+    // backdrop tiles (as the fighter nears them) and the scenery beside the route.
+    void Generated(Obj& root) {
+        if (l_.track) root.Child(WindingTrack(*l_.track, sceneryRng_, nextId_));
+        if (plan_.runLength > 0) root.Child(BackdropTiles(l_.pieces.back().z1));
+        if (!scenery_) return;
+        std::vector<SceneryPiece> beside;
+        for (const Piece& p : l_.pieces) {
+            // The winding track sways to either side, dressed; scenery keeps clear of it all.
+            const double width = p.laid ? p.width + 2 * (kTrackSway + kTrackDressingSide) : p.width;
+            beside.push_back({p.x, p.top, p.z0, p.z1, width});
+        }
+        root.Child(Scenery(beside, sceneryRng_));
+    }
 
     void TrapSets(Obj& root) {
         int number = 0;
@@ -487,6 +559,7 @@ private:
     Obj Platforms() {
         Obj group{"Platforms"};
         for (const Piece& p : l_.pieces) {
+            if (p.laid) continue;
             const double length = p.z1 - p.z0;
             Obj piece{p.name};
             piece.Layer("Floor").At(p.x, p.top, (p.z0 + p.z1) / 2);
@@ -805,6 +878,8 @@ private:
     Rng trapRng_;
     PropKind props_;
     Rng propRng_;
+    bool scenery_;
+    Rng sceneryRng_;
     int nextId_ = 1;
     int tpId_ = 0, hsId_ = 0;
 };
@@ -926,7 +1001,7 @@ std::vector<File> Stages() {
             if (HoldsTraps(pack, index)) traps = PlanTraps(layout, trapRng, kindTurn);
             const std::string path = StagePath(pack, index);
             StageWriter writer(layout, plan, pack.look, std::move(traps), trapRng.Next(),
-                               PropsFor(pack, index), seed ^ 0x960B5ull);
+                               PropsFor(pack, index), seed ^ 0x960B5ull, HoldsScenery(pack, index));
             files.push_back({path + ".json", writer.Write(path.substr(path.rfind('/') + 1))});
         }
     }
