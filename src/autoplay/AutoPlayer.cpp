@@ -42,8 +42,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIRateUs.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
@@ -402,8 +404,20 @@ GameObject* AutoPlayer::ChooseButton() {
     if (auto* b = pressable("Lose Button")) return b;
     if (auto* b = pressable("Resume Button")) return b;
     if (auto* b = BoosterOfferButton(pressable)) return b;
+    if (BoosterOfferStillToCome()) return nullptr;
     if (auto* b = pressable("Play", "Start Menu")) return b;
     return nullptr;
+}
+
+// A person waits for the black cover of a fresh scene to clear, and for the rate-us question to
+// close, before pressing Play: the boosters offer opens then.
+bool AutoPlayer::BoosterOfferStillToCome() const {
+    const UIManager* ui = UIManager::instance;
+    const User* user = User::instance;
+    if (!ui || !user || user->gameIsRunning) return false;
+    if (ui->rateUs && ui->rateUs->gameObject()->activeSelf()) return true;
+    return ui->cameraBlackFade && ui->cameraBlackFade->gameObject()->activeInHierarchy() &&
+           ui->cameraBlackFade->color().a > 0.01f;
 }
 
 // The boosters offer over the start menu: an item's ad, the random ad or the decline, as the

@@ -139,6 +139,7 @@ private:
     GameObject* ChooseButton();
     using PressableButton = std::function<GameObject*(std::string_view, std::string_view)>;
     GameObject* BoosterOfferButton(const PressableButton& pressable);
+    bool BoosterOfferStillToCome() const;
     void PressButton(GameObject* button, double now);
     void Aim(double now);
     void ChooseTarget(const Camera& camera);
