@@ -29,6 +29,7 @@
 #include "support/KilledGame.h"
 #include "support/TestWorld.h"
 #include "ui/UICounterManager.h"
+#include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -152,7 +153,11 @@ TEST_F(Boosters, TheOfferComesOncePerStageButNeverOnTheFirst) {
 TEST_F(Boosters, TheScriptedRandomPickGivesSoulTaker) {
     Start(UIBoosters::kScriptedStage);
     ASSERT_TRUE(OfferOpen());
+    // The pick animation runs on the effects object, which the scene may not hold yet.
+    if (!UIEffects::instance) GameObject::Create("Effects")->AddComponent<UIEffects>();
     Press("Get Button");
+    world.StepSeconds(2);
+    EXPECT_FALSE(Active()) << "the pick runs for seconds before the winner is known";
     ASSERT_TRUE(world.StepUntil([&] { return Active() != nullptr; }, 10));
     EXPECT_EQ(Active()->boosterName, "Soul taker");
     EXPECT_EQ(HeldWeapon(), "Soul taker");
