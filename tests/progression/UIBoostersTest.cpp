@@ -17,6 +17,7 @@
 #include "combat/Fighter.h"
 #include "combat/WeaponHandler.h"
 #include "core/User.h"
+#include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
@@ -110,6 +111,16 @@ protected:
         const WeaponHandler& w = *User::instance->fighter->weaponHandler;
         return w.currentWeapon ? w.currentWeapon->name : "";
     }
+    // Whether the toy blaster modelled into the default hands shows.
+    bool BuiltInGunShows() const {
+        bool shows = false;
+        User::instance->fighter->weaponHandler->defaultHands->gameObject()->VisitHierarchy(
+            [&](GameObject* o) {
+                if (o->name == "Blaster Mesh") shows = o->activeInHierarchy();
+                return true;
+            });
+        return shows;
+    }
     UICounterManager::CounterData& Counter(const std::string& name) const {
         return *UIManager::instance->counterManager->FindTimer(name);
     }
@@ -180,6 +191,7 @@ TEST_F(Boosters, TheLentGunLastsAWinAndALossAcrossTheReload) {
     ASSERT_TRUE(Active());
     EXPECT_EQ(Active()->boosterName, name);
     EXPECT_EQ(HeldWeapon(), name);
+    EXPECT_FALSE(BuiltInGunShows()) << "the lent gun takes the toy blaster's place";
     EXPECT_TRUE(Counter(name).timerActivated);
     EXPECT_EQ(Counter(name).timeEstimated, 0);
     EXPECT_EQ(UIManager::instance->counterManager->timers.size(), 1u);
@@ -203,6 +215,7 @@ TEST_F(Boosters, TheLentGunLastsAWinAndALossAcrossTheReload) {
     Restart();
     EXPECT_FALSE(Active());
     EXPECT_EQ(HeldWeapon(), before);
+    EXPECT_TRUE(BuiltInGunShows());
     EXPECT_EQ(Prefs::GetString(BoostersManager::kSaveKey, "x"), "");
 }
 
