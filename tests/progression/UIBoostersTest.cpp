@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/ADManager.h"
+#include "ads/AdsWorld.h"
 #include "autoplay/Finger.h"
 #include "combat/Fighter.h"
 #include "combat/WeaponHandler.h"
@@ -346,6 +347,37 @@ TEST_F(Boosters, TheOfferDrawsFromWhatThePoolHolds) {
         for (size_t i = 0; i < screen->itemVideoButtons.size(); ++i)
             EXPECT_EQ(screen->itemVideoButtons[i]->gameObject()->activeSelf(), i < offered.size());
     }
+}
+
+// Through the real ad service: the ad of a card is reported under its normalised placement and
+// lends the card's booster once it has been watched.
+TEST(BoostersAds, ACardsAdIsReportedAsVideoForBoosterAndLendsItsBooster) {
+    AdsWorld ads("fill,delay=0.2");
+    Prefs::SetInt("Stage", 3);
+    ads.world.LoadScene("Game");
+    ads.MakeManager();
+    ASSERT_TRUE(ads.StepUntilReady());
+    ads.world.StepSeconds(2.5);
+    const UIBoosters& offer = *UIManager::instance->boostersModule;
+    ASSERT_TRUE(offer.gameObject()->activeSelf());
+    const std::string card = offer.UIBoosterItems.front()->gameObject()->name;
+    const size_t from = ads.eventCount();
+    ASSERT_TRUE(ads.Press("Booster Video 1"));
+    ASSERT_TRUE(ads.StepUntil(
+        [&] {
+            if (BoostersManager::instance->activeBooster) return true;
+            ads.Press("Close Ad");
+            return false;
+        },
+        30));
+    EXPECT_EQ(BoostersManager::instance->activeBooster->boosterName, card);
+    const std::vector<std::string> expected = {
+        "video_ads_available rewarded video_for_booster success",
+        "video_ads_started rewarded video_for_booster start",
+        "video_ads_watch rewarded video_for_booster watched"};
+    const auto events = ads.AdEvents(from);
+    for (const std::string& e : expected)
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
 }
 
 // ---- a kill during the grant ------------------------------------------------------------------
