@@ -13,6 +13,7 @@
 #include "level/WaypointsManager.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
+#include "ui/UIDebug.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
@@ -46,6 +47,7 @@ void ResetGameStatics() {
     StageManager::temporalLastStagePath.clear();
     UIManager::currentTime = 0;
     UICounterManager::countersEnabled = false;
+    UIDebug::debugSwitch = false;  // the run's --debug
 
     // The kept sound component and its switches, off until the first handler loads them.
     AudioHandler::instance = nullptr;

@@ -63,9 +63,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
-        {"UITutorial.ShowTutorInfo", [](UIManager& ui, User&) { ui.tutorial->ShowTutorInfo(); }},
-        {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
-        {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
         {"BoostersManager.PreloadBoostersTimers",
          [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
@@ -99,8 +96,8 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
 
     // A new run (a reset, as before each test) hears from a piece again.
     NotYetBuilt::logged.clear();
-    ui.tutorial->HideAll();
-    EXPECT_EQ(log.counts["UITutorial.HideAll: not built yet"], 2);
+    ui.popupsModule->CountRuby();
+    EXPECT_EQ(log.counts["UIPopups.CountRuby: not built yet"], 2);
 }
 
 TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
@@ -118,9 +115,9 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager, the shop and the tutorial three times.
-    for (const char* seam : {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize",
-                             "BoostersManager.Initialize", "UITutorial.InfinityCursor"})
+    // Three scene loads start up the game manager and the shop three times.
+    for (const char* seam :
+         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "BoostersManager.Initialize"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
