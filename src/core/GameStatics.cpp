@@ -11,6 +11,7 @@
 #include "level/StageManager.h"
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
+#include "progression/UpgradesUI.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
 #include "ui/UIDebug.h"
@@ -36,6 +37,7 @@ void ResetGameStatics() {
     Helicopter::instance = nullptr;
     SoundManager::instance = nullptr;
     TrapsManager::instance = nullptr;
+    UpgradesUI::instance = nullptr;
 
     // What outlives a scene reload.
     User::gameLoaded = false;

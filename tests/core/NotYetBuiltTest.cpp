@@ -19,7 +19,6 @@
 #include "progression/UIFinish.h"
 #include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
-#include "progression/UpgradesUI.h"
 #include "support/GameProcess.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -60,9 +59,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         // The fighter listens to the shop's selection.
         {"Fighter.EquipSelectedSkin",
          [](UIManager& ui, User&) { ui.shop->onItemSelected.Raise(nullptr, 0); }},
-        {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
-        {"UpgradesUI.GetUpgrade",
-         [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
         {"BoostersManager.PreloadBoostersTimers",
          [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
@@ -116,8 +112,7 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     fs::remove_all(data);
 
     // Three scene loads start up the game manager and the shop three times.
-    for (const char* seam :
-         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "BoostersManager.Initialize"})
+    for (const char* seam : {"UIShop.PreloadAllCategories", "BoostersManager.Initialize"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
