@@ -92,6 +92,8 @@ private:
         bool revivePressed = false;
         bool bonusPressed = false;
         bool starPressed = false;
+        bool upgradesVisited = false;  // the upgrades screen was opened on this start menu
+        bool upgradeBought = false;
     };
     struct Target {
         Ref<GameObject> object;
@@ -130,6 +132,7 @@ private:
     void ReportLevel(bool won, double now);
     void CheckStuck(double now);
     GameObject* ChooseButton();
+    GameObject* ChooseUpgradeButton() const;
     void PressButton(GameObject* button, double now);
     void Aim(double now);
     void ChooseTarget(const Camera& camera);
