@@ -41,6 +41,7 @@
 #include "platform/services/DeploymentConfig.h"
 #include "platform/services/Reachability.h"
 #include "platform/util/Log.h"
+#include "ui/UIDebug.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         return Fail(
             "--screenshot draws a frame, so it cannot go with --headless (it needs no display)");
     Log::SetVerbose(cl.verbose);
+    UIDebug::debugSwitch = cl.debug;
 
     std::error_code ec;
     std::filesystem::create_directories(cl.dataDir, ec);

@@ -99,6 +99,8 @@ private:
         int boosterChoice = -1;
         int boosterItem = 0;
         bool boosterAdPressed = false;
+        bool upgradesVisited = false;  // the upgrades screen was opened on this start menu
+        bool upgradeBought = false;
     };
     struct Target {
         Ref<GameObject> object;
@@ -140,6 +142,7 @@ private:
     using PressableButton = std::function<GameObject*(std::string_view, std::string_view)>;
     GameObject* BoosterOfferButton(const PressableButton& pressable);
     bool BoosterOfferStillToCome() const;
+    GameObject* ChooseUpgradeButton() const;
     void PressButton(GameObject* button, double now);
     void Aim(double now);
     void ChooseTarget(const Camera& camera);

@@ -12,8 +12,10 @@
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
 #include "progression/BoostersManager.h"
+#include "progression/UpgradesUI.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
+#include "ui/UIDebug.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
@@ -37,6 +39,7 @@ void ResetGameStatics() {
     SoundManager::instance = nullptr;
     TrapsManager::instance = nullptr;
     BoostersManager::instance = nullptr;
+    UpgradesUI::instance = nullptr;
 
     // What outlives a scene reload.
     User::gameLoaded = false;
@@ -48,6 +51,7 @@ void ResetGameStatics() {
     StageManager::temporalLastStagePath.clear();
     UIManager::currentTime = 0;
     UICounterManager::countersEnabled = false;
+    UIDebug::debugSwitch = false;  // the run's --debug
 
     // The kept sound component and its switches, off until the first handler loads them.
     AudioHandler::instance = nullptr;

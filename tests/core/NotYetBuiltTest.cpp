@@ -19,7 +19,6 @@
 #include "progression/UIFinish.h"
 #include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
-#include "progression/UpgradesUI.h"
 #include "support/GameProcess.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -60,12 +59,6 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         // The fighter listens to the shop's selection.
         {"Fighter.EquipSelectedSkin",
          [](UIManager& ui, User&) { ui.shop->onItemSelected.Raise(nullptr, 0); }},
-        {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
-        {"UpgradesUI.GetUpgrade",
-         [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
-        {"UITutorial.ShowTutorInfo", [](UIManager& ui, User&) { ui.tutorial->ShowTutorInfo(); }},
-        {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
-        {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
@@ -95,8 +88,8 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
 
     // A new run (a reset, as before each test) hears from a piece again.
     NotYetBuilt::logged.clear();
-    ui.tutorial->HideAll();
-    EXPECT_EQ(log.counts["UITutorial.HideAll: not built yet"], 2);
+    ui.popupsModule->CountRuby();
+    EXPECT_EQ(log.counts["UIPopups.CountRuby: not built yet"], 2);
 }
 
 TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
@@ -114,9 +107,8 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager, the shop and the tutorial three times.
-    for (const char* seam :
-         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "UITutorial.InfinityCursor"})
+    // Three scene loads start up the game manager and the shop three times.
+    for (const char* seam : {"UIShop.PreloadAllCategories"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;

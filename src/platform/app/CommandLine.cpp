@@ -80,6 +80,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
         app.add_option("--analytics-log", out.analyticsLogFile,
                        "write analytics events to FILE (default: <data dir>/analytics.jsonl)");
     app.add_flag("--verbose", out.verbose, "print the engine's detail lines too");
+    app.add_flag("--debug", out.debug, "show the developers' panel on the start menu");
 
     // CLI11 wants argv-style input, last argument first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

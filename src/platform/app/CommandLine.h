@@ -37,6 +37,7 @@ struct CommandLine {
     long frames = -1;              // -1: no limit
     double seconds = -1;           // -1: no limit
     bool verbose = false;
+    bool debug = false;          // the developers' panel on the start menu, for this run
     std::string inputFile;       // scripted pointer input to play back
     std::string screenshotFile;  // a PNG of the frame at `screenshotAt` seconds
     double screenshotAt = 0;

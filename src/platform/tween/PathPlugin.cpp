@@ -5,19 +5,15 @@
 #include "platform/util/Rotation.h"
 
 namespace br {
-namespace {
-// Enough samples that the speed along a curved segment stays within a percent or so of even.
-constexpr int kCurveSamples = 16;
-}  // namespace
-
 PathPlugin::PathPlugin(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-                       std::vector<glm::vec3> waypoints, PathType type, Facing facing)
+                       std::vector<glm::vec3> waypoints, PathType type, Facing facing,
+                       int curveSamples)
     : getter_(std::move(getter)),
       setter_(std::move(setter)),
       facing_(std::move(facing)),
       waypoints_(std::move(waypoints)),
       type_(type),
-      samplesPerSegment_(type == PathType::Linear ? 1 : kCurveSamples) {
+      samplesPerSegment_(type == PathType::Linear ? 1 : std::max(curveSamples, 1)) {
     // Room for everything Start measures, so starting in the middle of a frame allocates
     // nothing.
     controls_.reserve(waypoints_.size() + 1);

@@ -2,7 +2,9 @@
 // A position that travels through a list of waypoints, from wherever it is when the tween
 // starts, at an even speed along the whole path (the path is measured once at the start).
 // Linear paths run straight between waypoints; Catmull-Rom paths curve through every one of
-// them. The path may also turn the object to look a little way ahead along it.
+// them. The path may also turn the object to look a little way ahead along it. A curve is
+// measured in a number of straight samples per segment; a tween may ask for fewer than the
+// default when a coarser, cheaper curve is all it needs.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -16,6 +18,9 @@ namespace br {
 
 class PathPlugin final : public TweenPlugin {
 public:
+    // Enough samples that the speed along a curved segment stays within a percent or so of even.
+    static constexpr int kCurveSamples = 16;
+
     struct Facing {
         std::function<void(glm::quat)> setter;  // empty: the rotation is left alone
         PathMode mode = PathMode::Ignore;
@@ -24,7 +29,8 @@ public:
     };
 
     PathPlugin(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
-               std::vector<glm::vec3> waypoints, PathType type, Facing facing);
+               std::vector<glm::vec3> waypoints, PathType type, Facing facing,
+               int curveSamples = kCurveSamples);
 
     float Start(bool relative) override;
     void Apply(float t, int increments, bool snapping) override;
