@@ -39,15 +39,21 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AdService.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
 #include "progression/UIFinish.h"
+#include "progression/UIRateUs.h"
+#include "progression/UIUpgradeSlot.h"
+#include "progression/UpgradesUI.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
+#include "ui/UIPerfectButton.h"
 
 namespace br {
 
@@ -355,9 +361,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",       "Start Menu",  "Game Module",   "Home Screen",
-        "Win Screen", "Fail Screen", "Revive Screen", "Rate Us",
-        "Settings",   "Shop",        "Close Ad",      "Boosters Screen"};
+        "GDPR",        "Start Menu",    "Game Module",    "Home Screen", "Win Screen",
+        "Fail Screen", "Revive Screen", "Rate Us",        "Settings",    "Shop",
+        "Upgrades",    "Close Ad",      "Boosters Screen"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -415,11 +421,25 @@ GameObject* AutoPlayer::ChooseButton() {
     if (auto* b = pressable("Lose Button")) return b;
     if (auto* b = pressable("Resume Button")) return b;
     if (auto* b = BoosterOfferButton(pressable)) return b;
+    if (BoosterOfferStillToCome()) return nullptr;
+    // The upgrades first: they make the next level easier, a skin only looks different.
+    if (auto* b = ChooseUpgradeButton()) return b;
     if (ShopShowing() || !level_.shopVisited)
         if (auto* b = ChooseShopButton(pressable, Time::unscaledTime)) return b;
     if (ShopShowing()) return nullptr;
     if (auto* b = pressable("Play", "Start Menu")) return b;
     return nullptr;
+}
+
+// A person waits for the black cover of a fresh scene to clear, and for the rate-us question to
+// close, before pressing Play: the boosters offer opens then.
+bool AutoPlayer::BoosterOfferStillToCome() const {
+    const UIManager* ui = UIManager::instance;
+    const User* user = User::instance;
+    if (!ui || !user || user->gameIsRunning) return false;
+    if (ui->rateUs && ui->rateUs->gameObject()->activeSelf()) return true;
+    return ui->cameraBlackFade && ui->cameraBlackFade->gameObject()->activeInHierarchy() &&
+           ui->cameraBlackFade->color().a > 0.01f;
 }
 
 // The boosters offer over the start menu: an item's ad, the random ad or the decline, as the
@@ -510,6 +530,27 @@ void AutoPlayer::TurnShopPage(double now) {
     level_.shopPaged = true;
 }
 
+// The visit to the upgrades screen before a level: when its enter button shows and an upgrade
+// is affordable, open the screen, buy the first affordable upgrade and close the screen again.
+GameObject* AutoPlayer::ChooseUpgradeButton() const {
+    const UpgradesUI* screen = UpgradesUI::instance;
+    if (!screen || !screen->isReady() || level_.runStarted) return nullptr;
+    if (screen->gameObject()->activeInHierarchy() && !screen->isHiding()) {
+        if (!level_.upgradeBought)
+            for (int i = 0; i < int(screen->slots.size()); ++i)
+                if (screen->isUpgradeAvailable(i)) {
+                    GameObject* buy = screen->slots[size_t(i)]->perfectButton->gameObject();
+                    return Pressable(*buy) ? buy : nullptr;
+                }
+        GameObject* close = screen->closeButton ? screen->closeButton->gameObject() : nullptr;
+        return close && Pressable(*close) ? close : nullptr;
+    }
+    GameObject* enter = screen->upgradesEnterButton.get();
+    if (level_.upgradesVisited || !enter || screen->GetAvailableUpgradesCount() == 0)
+        return nullptr;
+    return Pressable(*enter) ? enter : nullptr;
+}
+
 void AutoPlayer::PressButton(GameObject* button, double now) {
     if (pendingButton_.get() != button) {
         pendingButton_ = Ref<GameObject>(button);
@@ -521,6 +562,11 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (button->name == "Revive Button") level_.revivePressed = true;
     if (button->name == "Bonus Button") level_.bonusPressed = true;
     if (button->name == "Star 4") level_.starPressed = true;
+    if (UpgradesUI* upgrades = UpgradesUI::instance) {
+        if (button == upgrades->upgradesEnterButton.get()) level_.upgradesVisited = true;
+        for (const auto& slot : upgrades->slots)
+            if (slot && button == slot->perfectButton->gameObject()) level_.upgradeBought = true;
+    }
     if (button->name.starts_with("Booster Video") || button->name == "Get Button")
         level_.boosterAdPressed = true;
     if (button->name == "Buy Button") level_.shopBought = true;

@@ -106,6 +106,8 @@ private:
         bool shopVisited = false;  // the shop was opened this level (once is enough)
         bool shopBought = false;
         bool shopPaged = false;
+        bool upgradesVisited = false;  // the upgrades screen was opened on this start menu
+        bool upgradeBought = false;
     };
     struct Target {
         Ref<GameObject> object;
@@ -150,6 +152,8 @@ private:
     GameObject* ChooseShopButton(const PressableLookup& pressable, double now);
     bool ShopShowing() const;
     void TurnShopPage(double now);
+    bool BoosterOfferStillToCome() const;
+    GameObject* ChooseUpgradeButton() const;
     void PressButton(GameObject* button, double now);
     void Aim(double now);
     void ChooseTarget(const Camera& camera);

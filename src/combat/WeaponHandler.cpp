@@ -27,7 +27,6 @@
 #include "progression/Booster.h"
 #include "progression/Upgrade.h"
 #include "progression/UpgradesUI.h"
-#include "ui/UIManager.h"
 
 namespace br {
 
@@ -313,9 +312,8 @@ void WeaponHandler::StartShoot(glm::vec3 point) {
 
 Routine WeaponHandler::Shoot(glm::vec3 shotTargetPoint) {
     // The attack-speed upgrade shortens the wait between throws; without the upgrade it is 1.
-    UpgradesUI* upgrades = UIManager::instance ? UIManager::instance->upgrades.get() : nullptr;
     const std::shared_ptr<Upgrade> upgrade =
-        upgrades ? upgrades->GetUpgrade("Attack_speed") : nullptr;
+        UpgradesUI::instance ? UpgradesUI::instance->GetUpgrade("Attack_speed") : nullptr;
     const float attackSpeed = upgrade ? upgrade->GetUpgradeValue() : 1;
     if (Time::unscaledTime < shotDelay + delayThrow / attackSpeed) co_return;
     if (AudioHandler::instance) AudioHandler::instance->PlayClip("shot");

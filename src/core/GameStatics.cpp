@@ -12,6 +12,7 @@
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
 #include "progression/BoostersManager.h"
+#include "progression/UpgradesUI.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
 #include "ui/UIDebug.h"
@@ -38,6 +39,7 @@ void ResetGameStatics() {
     SoundManager::instance = nullptr;
     TrapsManager::instance = nullptr;
     BoostersManager::instance = nullptr;
+    UpgradesUI::instance = nullptr;
 
     // What outlives a scene reload.
     User::gameLoaded = false;

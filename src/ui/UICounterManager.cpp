@@ -17,6 +17,8 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UITweens.h"
 #include "platform/util/Log.h"
 #include "ui/UICounter.h"
 
@@ -66,7 +68,18 @@ void UICounterManager::InitializeTimer() {
     if (User* user = User::instance) {
         if (saveToken_) user->onApplicationSaved.Unsubscribe(saveToken_);
         saveToken_ = user->onApplicationSaved.SubscribeFor(this, [this] { SaveTimers(); });
+        if (runToken_) user->onGameRunned.Unsubscribe(runToken_);
+        runToken_ = user->onGameRunned.SubscribeFor(this, [this] { MoveUpForTheRun(); });
     }
+}
+
+void UICounterManager::MoveUpForTheRun() {
+    auto* row = timersLayout->gameObject()->GetComponent<RectTransform>();
+    if (!row) return;
+    Tweens::AnchorPos(*row, {row->anchoredPosition.x, layoutYDuringRun}, 0.3f)
+        .SetEase(Ease::OutQuad)
+        .SetUpdate(true)
+        .SetLink(this);
 }
 
 Result<void> UICounterManager::AddTimer(std::shared_ptr<CounterData> timer) {
@@ -207,8 +220,11 @@ void UICounterManager::Update() {
 }
 
 void UICounterManager::OnDestroy() {
-    if (saveToken_ && User::instance) User::instance->onApplicationSaved.Unsubscribe(saveToken_);
-    saveToken_ = 0;
+    if (User* user = User::instance) {
+        if (saveToken_) user->onApplicationSaved.Unsubscribe(saveToken_);
+        if (runToken_) user->onGameRunned.Unsubscribe(runToken_);
+    }
+    saveToken_ = runToken_ = 0;
 }
 
 }  // namespace br

@@ -63,6 +63,9 @@ public:
     // Authored.
     Ref<Transform> timersLayout;          // holds the widgets (a layout group lays them out)
     std::shared_ptr<Prefab> timerPrefab;  // a widget carrying a UICounter
+    // Where the row moves once a run starts (anchored y of `timersLayout`): below the start
+    // menu's league strip before, under the run's top bar after, clear of the stage.
+    float layoutYDuringRun = -150;
 
     // Declared by the users at start-up; the index is a timer's identity for ManualCountTimer.
     std::vector<std::shared_ptr<CounterData>> timersData;
@@ -99,7 +102,10 @@ public:
     void OnDestroy() override;
 
 private:
+    void MoveUpForTheRun();
+
     SubscriptionToken saveToken_ = 0;
+    SubscriptionToken runToken_ = 0;
 };
 
 }  // namespace br

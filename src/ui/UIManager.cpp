@@ -168,12 +168,18 @@ void UIManager::HideStartMenu() {
 void UIManager::FadeOnStart() {
     if (!cameraBlackFade) return;
     cameraBlackFade->SetColor(Color::black());
-    // The boosters offer comes over the start menu once the scene shows, before a run begins.
     Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this).OnComplete([this] {
-        const User* user = User::instance;
-        if (boostersModule && user && !user->gameIsRunning && !user->gameHasEnded)
-            boostersModule->Show();
+        StartRoutine(OfferBoosters());
     });
+}
+
+// The boosters offer comes over the start menu once the scene shows, before a run begins, and
+// after the rate-us question when that was asked first: one window at a time.
+Routine UIManager::OfferBoosters() {
+    co_await Wait::Until([this] { return !rateUs || !rateUs->gameObject()->activeSelf(); });
+    const User* user = User::instance;
+    if (boostersModule && user && !user->gameIsRunning && !user->gameHasEnded)
+        boostersModule->Show();
 }
 
 void UIManager::FadeInAndOut(float duration, float delay) {

@@ -97,6 +97,7 @@ public:
 
 private:
     void FirstEnable();
+    Routine OfferBoosters();
 
     bool enabledOnce_ = false;
     float countdown_ = 0;

@@ -18,7 +18,6 @@
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
 #include "progression/UISkinProgress.h"
-#include "progression/UpgradesUI.h"
 #include "support/GameProcess.h"
 #include "support/Playthrough.h"
 #include "support/TestWorld.h"
@@ -50,9 +49,6 @@ struct Seam {
 
 TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
     const std::vector<Seam> seams = {
-        {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
-        {"UpgradesUI.GetUpgrade",
-         [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
@@ -101,8 +97,9 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager and the upgrades three times.
-    for (const char* seam : {"UpgradesUI.Initialize"})
+    // Three scene loads start up the game manager three times.
+    for (const char* seam :
+         {"UISkinProgress.InitializeProgress", "WeaponHandler.handAnim finish pose"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;

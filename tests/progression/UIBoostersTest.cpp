@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ads/ADManager.h"
+#include "ads/AdsWorld.h"
 #include "autoplay/Finger.h"
 #include "combat/Fighter.h"
 #include "combat/WeaponHandler.h"
 #include "core/User.h"
+#include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
@@ -21,9 +26,12 @@
 #include "progression/Booster.h"
 #include "progression/BoostersManager.h"
 #include "progression/UIBoosters.h"
+#include "progression/UIRateUs.h"
 #include "progression/UISelectableItem.h"
+#include "support/KilledGame.h"
 #include "support/TestWorld.h"
 #include "ui/UICounterManager.h"
+#include "ui/UIEffects.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -104,6 +112,16 @@ protected:
         const WeaponHandler& w = *User::instance->fighter->weaponHandler;
         return w.currentWeapon ? w.currentWeapon->name : "";
     }
+    // Whether the toy blaster modelled into the default hands shows.
+    bool BuiltInGunShows() const {
+        bool shows = false;
+        User::instance->fighter->weaponHandler->defaultHands->gameObject()->VisitHierarchy(
+            [&](GameObject* o) {
+                if (o->name == "Blaster Mesh") shows = o->activeInHierarchy();
+                return true;
+            });
+        return shows;
+    }
     UICounterManager::CounterData& Counter(const std::string& name) const {
         return *UIManager::instance->counterManager->FindTimer(name);
     }
@@ -128,8 +146,10 @@ TEST_F(Boosters, TheOfferComesOncePerStageButNeverOnTheFirst) {
             EXPECT_NE(Card(2), "Soul taker");
             EXPECT_NE(Card(2), "Frost'em all");
         }
+        const UISelectableItem* firstCard = screen->UIBoosterItems.front().get();
         screen->Show();
-        EXPECT_EQ(Offered().size(), 3u) << "a second Show leaves the open offer as it is";
+        EXPECT_EQ(Offered(), offered) << "a second Show leaves the open offer as it is";
+        EXPECT_EQ(screen->UIBoosterItems.front().get(), firstCard);
         Press("Continue");
         world.StepSeconds(0.5);
         EXPECT_FALSE(OfferOpen());
@@ -145,7 +165,11 @@ TEST_F(Boosters, TheOfferComesOncePerStageButNeverOnTheFirst) {
 TEST_F(Boosters, TheScriptedRandomPickGivesSoulTaker) {
     Start(UIBoosters::kScriptedStage);
     ASSERT_TRUE(OfferOpen());
+    // The pick animation runs on the effects object, which the scene may not hold yet.
+    if (!UIEffects::instance) GameObject::Create("Effects")->AddComponent<UIEffects>();
     Press("Get Button");
+    world.StepSeconds(2);
+    EXPECT_FALSE(Active()) << "the pick runs for seconds before the winner is known";
     ASSERT_TRUE(world.StepUntil([&] { return Active() != nullptr; }, 10));
     EXPECT_EQ(Active()->boosterName, "Soul taker");
     EXPECT_EQ(HeldWeapon(), "Soul taker");
@@ -162,12 +186,16 @@ TEST_F(Boosters, TheLentGunLastsAWinAndALossAcrossTheReload) {
     const std::string before = HeldWeapon();
     Press("Booster Video 2");
     EXPECT_FALSE(Active()) << "the confetti plays first";
+    screen->GetRandomBooster();  // a second answer under the confetti gives nothing more
+    screen->GetBooster(0);
     world.StepSeconds(UIBoosters::kGrantDelay + 0.1);
     ASSERT_TRUE(Active());
     EXPECT_EQ(Active()->boosterName, name);
     EXPECT_EQ(HeldWeapon(), name);
+    EXPECT_FALSE(BuiltInGunShows()) << "the lent gun takes the toy blaster's place";
     EXPECT_TRUE(Counter(name).timerActivated);
     EXPECT_EQ(Counter(name).timeEstimated, 0);
+    EXPECT_EQ(UIManager::instance->counterManager->timers.size(), 1u);
 
     Win();
     EXPECT_EQ(Counter(name).timeEstimated, 1);
@@ -188,6 +216,7 @@ TEST_F(Boosters, TheLentGunLastsAWinAndALossAcrossTheReload) {
     Restart();
     EXPECT_FALSE(Active());
     EXPECT_EQ(HeldWeapon(), before);
+    EXPECT_TRUE(BuiltInGunShows());
     EXPECT_EQ(Prefs::GetString(BoostersManager::kSaveKey, "x"), "");
 }
 
@@ -221,6 +250,15 @@ TEST_F(Boosters, ARandomWinnerIsLeftOutOfTheNextOffer) {
     for (int next : {3, 4}) {
         Win();
         Restart();
+        if (next == 4) {
+            // Two levels won: the rate-us question comes first, the offer once it is answered.
+            UIRateUs& rateUs = *UIManager::instance->rateUs;
+            ASSERT_TRUE(rateUs.gameObject()->activeSelf());
+            EXPECT_FALSE(OfferOpen());
+            ASSERT_TRUE(world.StepUntil([&] { return rateUs.notNowButton->IsInteractable(); }, 3));
+            ASSERT_TRUE(finger.Tap(*rateUs.notNowButton->gameObject()));
+            world.StepSeconds(1);
+        }
         ASSERT_TRUE(OfferOpen()) << "stage " << next;
         const auto offered = Offered();
         EXPECT_EQ(std::count(offered.begin(), offered.end(), won), 0) << "stage " << next;
@@ -309,6 +347,121 @@ TEST_F(Boosters, TheOfferDrawsFromWhatThePoolHolds) {
         for (size_t i = 0; i < screen->itemVideoButtons.size(); ++i)
             EXPECT_EQ(screen->itemVideoButtons[i]->gameObject()->activeSelf(), i < offered.size());
     }
+}
+
+// Through the real ad service: the ad of a card is reported under its normalised placement and
+// lends the card's booster once it has been watched.
+TEST(BoostersAds, ACardsAdIsReportedAsVideoForBoosterAndLendsItsBooster) {
+    AdsWorld ads("fill,delay=0.2");
+    Prefs::SetInt("Stage", 3);
+    ads.world.LoadScene("Game");
+    ads.MakeManager();
+    ASSERT_TRUE(ads.StepUntilReady());
+    ads.world.StepSeconds(2.5);
+    const UIBoosters& offer = *UIManager::instance->boostersModule;
+    ASSERT_TRUE(offer.gameObject()->activeSelf());
+    const std::string card = offer.UIBoosterItems.front()->gameObject()->name;
+    const size_t from = ads.eventCount();
+    ASSERT_TRUE(ads.Press("Booster Video 1"));
+    ASSERT_TRUE(ads.StepUntil(
+        [&] {
+            if (BoostersManager::instance->activeBooster) return true;
+            ads.Press("Close Ad");
+            return false;
+        },
+        30));
+    EXPECT_EQ(BoostersManager::instance->activeBooster->boosterName, card);
+    const std::vector<std::string> expected = {
+        "video_ads_available rewarded video_for_booster success",
+        "video_ads_started rewarded video_for_booster start",
+        "video_ads_watch rewarded video_for_booster watched"};
+    const auto events = ads.AdEvents(from);
+    for (const std::string& e : expected)
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+}
+
+// ---- a kill during the grant ------------------------------------------------------------------
+
+// A data directory of the test's own, on stage 2, gone afterwards.
+struct DataDir {
+    std::filesystem::path path;
+    explicit DataDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() /
+               ("br-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        TestWorld world{{.dataDir = path}};
+        Prefs::SetInt("Stage", 2);
+        EXPECT_TRUE(Prefs::Save());
+    }
+    ~DataDir() { std::filesystem::remove_all(path); }
+};
+
+// The built-in player meets the offer of stage 2: with seed 2 it takes a card's booster, with
+// seed 3 the random one. The game is killed as it is about to print `line`; the next start shows
+// the booster lent wholly or the offer again, never the offer spent without its booster.
+TEST(BoosterGrant, AKillAtAnyMomentLeavesTheBoosterOrTheOfferAgain) {
+    struct Moment {
+        const char* what;
+        const char* seed;
+        const char* line;
+        bool lent;
+    };
+    const Moment moments[] = {
+        {"a card's ad watched, the confetti on", "2", "\" chosen", false},
+        {"the random ad watched, the pick begins", "3", "the random pick begins", false},
+        {"a card's booster lent and saved", "2", "lent for 2 levels", true},
+        {"the random winner lent and saved", "3", "lent for 2 levels", true},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        DataDir dir("booster-grant");
+        const KilledGame run = RunGameUntilLine(
+            {"--headless", "--autoplay", "--seed", m.seed, "--ads", "fill", "--verbose",
+             "--seconds", "40", "--data-dir", dir.path.string()},
+            [&](std::string_view line) { return line.find(m.line) != std::string_view::npos; });
+        ASSERT_TRUE(run.killed) << run.ending;
+
+        TestWorld world{{.systems = true, .dataDir = dir.path}};
+        world.LoadScene("Game");
+        world.StepSeconds(2.5);
+        ASSERT_TRUE(BoostersManager::instance && UIManager::instance);
+        const UIBoosters& offer = *UIManager::instance->boostersModule;
+        const bool open = offer.gameObject()->activeSelf();
+        const Booster* active = BoostersManager::instance->activeBooster.get();
+        EXPECT_EQ(active != nullptr, m.lent);
+        EXPECT_EQ(open, !m.lent);
+        if (!active) continue;
+        const auto& weapons = *User::instance->fighter->weaponHandler;
+        ASSERT_TRUE(weapons.currentWeapon);
+        EXPECT_EQ(weapons.currentWeapon->name, active->boosterName);
+        const auto timer = UIManager::instance->counterManager->FindTimer(active->boosterName);
+        ASSERT_TRUE(timer);
+        EXPECT_TRUE(timer->timerActivated);
+        EXPECT_EQ(timer->timeEstimated, 0);
+    }
+}
+
+// A save between the ad and the loan (the app paused under the confetti) must not mark the
+// offer used: the next start offers again.
+TEST(BoosterGrant, ASaveBeforeTheLoanKeepsTheOfferForTheNextStart) {
+    DataDir dir("booster-pause");
+    {
+        TestWorld world{{.systems = true, .dataDir = dir.path}};
+        world.LoadScene("Game");
+        world.StepSeconds(2.5);
+        UIBoosters& offer = *UIManager::instance->boostersModule;
+        ASSERT_TRUE(offer.gameObject()->activeSelf());
+        offer.GetBooster(0);  // the card's ad was watched
+        world.StepSeconds(0.5);
+        User::instance->SaveData();
+    }  // killed here, before the 1.2 s are over
+    TestWorld world{{.systems = true, .dataDir = dir.path}};
+    world.LoadScene("Game");
+    world.StepSeconds(2.5);
+    EXPECT_TRUE(UIManager::instance->boostersModule->gameObject()->activeSelf());
+    EXPECT_FALSE(BoostersManager::instance->activeBooster);
+    EXPECT_EQ(Prefs::GetInt(UIBoosters::kShownKey, 0), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "ui/UICounter.h"
@@ -116,7 +117,7 @@ TEST_F(Counters, AStepTimerCountsLevelsAndEndsAtItsTotal) {
     EXPECT_TRUE(counters.timers.empty());
 }
 
-TEST_F(Counters, ACountdownRunsOnUnscaledTimeOnlyWhileCountersAreEnabled) {
+TEST_F(Counters, ACountdownRunsOnUnscaledTimeWhileCountersAreEnabledAndTheRowMovesUpForTheRun) {
     UICounterManager& counters = StartGame();
     auto record = Declare(counters, "Frenzy", CountType::realtime, 3725);
     counters.RunTimer("Frenzy");
@@ -127,7 +128,13 @@ TEST_F(Counters, ACountdownRunsOnUnscaledTimeOnlyWhileCountersAreEnabled) {
     EXPECT_NEAR(record->timeEstimated, 3724, 0.05);
     EXPECT_EQ(TimeLabel(*record), "02:04");
 
+    auto* row = counters.timersLayout->gameObject()->GetComponent<RectTransform>();
+    ASSERT_TRUE(row);
+    EXPECT_LT(row->anchoredPosition.y, counters.layoutYDuringRun) << "below the league strip";
     User::instance->RunGame();
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(row->anchoredPosition.y, counters.layoutYDuringRun, 0.01)
+        << "under the run's top bar";
     User::instance->Fail(true);
     EXPECT_FALSE(UICounterManager::countersEnabled) << "a lost level stops the countdown";
     const float left = record->timeEstimated;
