@@ -21,30 +21,7 @@ Transform* GunSkin::FindBone() const {
 }
 
 void GunSkin::Awake() {
-    Transform* bone = FindBone();
-    if (!bone) return;
-    // Whatever the bone carries now is the hands' own gun (or the skin gun being replaced,
-    // which is on its way out).
-    for (Transform* child : std::vector<Transform*>(bone->children())) {
-        GameObject* piece = child->gameObject();
-        if (piece->GetComponent<GunSkin>() || !piece->activeSelf()) continue;
-        piece->SetActive(false);
-        hidden_.push_back(piece);
-    }
-    transform()->SetParent(bone, false);
-    bone_ = bone;
-}
-
-void GunSkin::OnDestroy() {
-    if (!bone_) return;
-    for (Transform* child : bone_->children())
-        if (GunSkin* next = child->gameObject()->GetComponent<GunSkin>(); next && next != this) {
-            // The gun taking this one's place keeps the hands' gun hidden until it goes too.
-            next->hidden_.insert(next->hidden_.end(), hidden_.begin(), hidden_.end());
-            return;
-        }
-    for (const Ref<GameObject>& piece : hidden_)
-        if (piece) piece->SetActive(true);
+    if (Transform* bone = FindBone()) transform()->SetParent(bone, false);
 }
 
 }  // namespace br
