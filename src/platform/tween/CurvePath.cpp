@@ -21,8 +21,13 @@ void CurvePath::Reserve(size_t controls, int samplesPerSegment) {
     lengths_.reserve(controls * size_t(std::max(samplesPerSegment, 1)) + 1);
 }
 
-void CurvePath::Measure(std::vector<glm::vec3> controls, PathType type, int samplesPerSegment) {
-    controls_ = std::move(controls);
+void CurvePath::Measure(const std::vector<glm::vec3>& controls, PathType type,
+                        int samplesPerSegment) {
+    controls_.assign(controls.begin(), controls.end());
+    Measure(type, samplesPerSegment);
+}
+
+void CurvePath::Measure(PathType type, int samplesPerSegment) {
     type_ = type;
     samples_ = type == PathType::Linear ? 1 : std::max(samplesPerSegment, 1);
     lengths_.clear();
@@ -57,7 +62,7 @@ glm::vec3 CurvePath::SegmentPoint(size_t s, float u) const {
 CurvePath::Place CurvePath::PlaceAt(float share) const {
     const float want = std::clamp(share, 0.0f, 1.0f) * length_;
     auto next = std::lower_bound(lengths_.begin() + 1, lengths_.end(), want);
-    if (next == lengths_.end()) return {controls_.size() - 2, 1};
+    if (next == lengths_.end()) return {controls_.size() - 2, 1, true};
     const size_t j = size_t(next - lengths_.begin());
     const float before = lengths_[j - 1], span = lengths_[j] - before;
     const float f = span > 0 ? (want - before) / span : 0;
@@ -71,7 +76,7 @@ glm::vec3 CurvePath::PointAt(float share) const {
     if (controls_.empty()) return glm::vec3(0);
     if (controls_.size() < 2 || length_ <= 0) return controls_.front();
     const Place at = PlaceAt(share);
-    return SegmentPoint(at.segment, at.u);
+    return at.end ? controls_.back() : SegmentPoint(at.segment, at.u);
 }
 
 glm::vec3 CurvePath::TangentAt(float share) const {

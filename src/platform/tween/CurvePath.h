@@ -21,10 +21,14 @@ public:
     static glm::vec3 CatmullRomTangent(float u, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2,
                                        glm::vec3 p3);
 
-    // Keeps the controls and builds the arc-length table; `samplesPerSegment` applies to
-    // curves (a straight segment needs one).
-    void Measure(std::vector<glm::vec3> controls, PathType type,
+    // Keeps a copy of the controls and builds the arc-length table; `samplesPerSegment`
+    // applies to curves (a straight segment needs one). Within the room reserved, it allocates
+    // nothing.
+    void Measure(const std::vector<glm::vec3>& controls, PathType type,
                  int samplesPerSegment = kCurveSamples);
+    // The same for controls written in place through EditControls.
+    std::vector<glm::vec3>& EditControls() { return controls_; }
+    void Measure(PathType type, int samplesPerSegment = kCurveSamples);
     // Room for a path of this many controls, so measuring it later allocates nothing.
     void Reserve(size_t controls, int samplesPerSegment = kCurveSamples);
 
@@ -39,6 +43,7 @@ private:
     struct Place {
         size_t segment = 0;
         float u = 0;
+        bool end = false;  // past the last sample: the last control exactly
     };
     Place PlaceAt(float share) const;
     void SegmentControls(size_t segment, glm::vec3 (&p)[4]) const;

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/tween/CurvePath.h"
 #include "platform/tween/TweenOptions.h"
 #include "platform/tween/TweenPlugin.h"
 
@@ -18,8 +19,7 @@ namespace br {
 
 class PathPlugin final : public TweenPlugin {
 public:
-    // Enough samples that the speed along a curved segment stays within a percent or so of even.
-    static constexpr int kCurveSamples = 16;
+    static constexpr int kCurveSamples = CurvePath::kCurveSamples;
 
     struct Facing {
         std::function<void(glm::quat)> setter;  // empty: the rotation is left alone
@@ -37,21 +37,18 @@ public:
 
     // The point at a share of the path's length, in [0, 1]; valid once started.
     glm::vec3 PointAt(float share) const;
-    float length() const { return length_; }
+    float length() const { return curve_.length(); }
 
 private:
-    glm::vec3 SegmentPoint(size_t segment, float u) const;
     void Face(float share, glm::vec3 here);
 
     std::function<glm::vec3()> getter_;
     std::function<void(glm::vec3)> setter_;
     Facing facing_;
     std::vector<glm::vec3> waypoints_;
-    std::vector<glm::vec3> controls_;  // the start, then the waypoints
-    std::vector<float> lengths_;       // length along the path at each sample
+    CurvePath curve_;  // through the start, then the waypoints
     PathType type_;
     int samplesPerSegment_;
-    float length_ = 0;
 };
 
 }  // namespace br
