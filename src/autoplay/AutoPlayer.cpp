@@ -45,6 +45,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIFinish.h"
 #include "progression/UIUpgradeSlot.h"
 #include "progression/UpgradesUI.h"
 #include "traps/Trap.h"
@@ -279,13 +280,15 @@ void AutoPlayer::TrackLevel(double now) {
         level_.stage = StageName(*user);
     }
     if (!level_.ended && looking_) {
-        auto shows = [](std::string_view path) {
-            GameObject* o = GameObject::Find(path);
+        // The finish screen's own links, not a search of the scene: this runs every look.
+        const UIManager* ui = UIManager::instance;
+        const UIFinish* finish = ui ? ui->finishModule.get() : nullptr;
+        auto shows = [](const GameObject* o) {
             return o && o->activeInHierarchy() && CanvasGroup::Resolve(*o).alpha > 0.9f;
         };
-        if (shows("Win Screen"))
+        if (finish && shows(finish->winScreen.get()))
             ReportLevel(true, now);
-        else if (shows("Fail Screen"))
+        else if (finish && shows(finish->failScreen.get()))
             ReportLevel(false, now);
         else
             CheckStuck(now);
@@ -346,8 +349,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",          "Start Menu", "Game Module", "Home Screen", "Win Screen", "Fail Screen",
-        "Revive Screen", "Rate Us",    "Settings",    "Upgrades",    "Close Ad"};
+        "GDPR",       "Start Menu",  "Game Module",   "Home Screen",
+        "Win Screen", "Fail Screen", "Revive Screen", "Rate Us",
+        "Settings",   "Upgrades",    "Close Ad",      "Boosters Screen"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -367,9 +371,10 @@ std::string AutoPlayer::ShowingScreens() const {
 // The button a person would press now, by what shows; null when none.
 GameObject* AutoPlayer::ChooseButton() {
     static const std::vector<std::string_view> names = {
-        "Close Ad",    "Close Debugger", "Agree Button",  "Star 4",
-        "Rate Button", "Revive Button",  "No Thanks",     "Bonus Button",
-        "Win Button",  "Lose Button",    "Resume Button", "Play"};
+        "Close Ad",      "Close Debugger", "Agree Button",    "Star 4",          "Rate Button",
+        "Revive Button", "No Thanks",      "Bonus Button",    "Win Button",      "Lose Button",
+        "Resume Button", "Play",           "Booster Video 1", "Booster Video 2", "Booster Video 3",
+        "Get Button",    "Continue"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -403,6 +408,7 @@ GameObject* AutoPlayer::ChooseButton() {
     if (auto* b = pressable("Win Button")) return b;
     if (auto* b = pressable("Lose Button")) return b;
     if (auto* b = pressable("Resume Button")) return b;
+    if (auto* b = BoosterOfferButton(pressable)) return b;
     if (auto* b = ChooseUpgradeButton()) return b;
     if (auto* b = pressable("Play", "Start Menu")) return b;
     return nullptr;
@@ -429,6 +435,26 @@ GameObject* AutoPlayer::ChooseUpgradeButton() const {
     return Pressable(*enter) ? enter : nullptr;
 }
 
+// The boosters offer over the start menu: an item's ad, the random ad or the decline, as the
+// seeded sequence chooses once per offer. After an ad that gave nothing it declines.
+GameObject* AutoPlayer::BoosterOfferButton(const PressableButton& pressable) {
+    constexpr std::string_view kScreen = "Boosters Screen";
+    const GameObject* screen = GameObject::Find(kScreen);
+    if (!screen || CanvasGroup::Resolve(*screen).alpha <= 0.9f) return nullptr;
+    if (level_.boosterChoice < 0) {
+        level_.boosterChoice = Random::Range(0, 3);
+        level_.boosterItem = Random::Range(1, 4);
+    }
+    GameObject* ad = nullptr;
+    if (!level_.boosterAdPressed && level_.boosterChoice == 0)
+        ad = pressable("Booster Video " + std::to_string(level_.boosterItem), kScreen);
+    if (!level_.boosterAdPressed && level_.boosterChoice == 1)
+        ad = pressable("Get Button", kScreen);
+    if (ad) return ad;
+    if (level_.boosterChoice == 2 || level_.boosterAdPressed) return pressable("Continue", kScreen);
+    return nullptr;
+}
+
 void AutoPlayer::PressButton(GameObject* button, double now) {
     if (pendingButton_.get() != button) {
         pendingButton_ = Ref<GameObject>(button);
@@ -445,6 +471,8 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
         for (const auto& slot : upgrades->slots)
             if (slot && button == slot->perfectButton->gameObject()) level_.upgradeBought = true;
     }
+    if (button->name.starts_with("Booster Video") || button->name == "Get Button")
+        level_.boosterAdPressed = true;
     lastPressed_ = Ref<GameObject>(button);
     lastPressedAt_ = now;
     pendingButton_ = {};

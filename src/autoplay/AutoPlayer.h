@@ -24,8 +24,10 @@
 // clock, so a run with --seed repeats exactly.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -92,6 +94,11 @@ private:
         bool revivePressed = false;
         bool bonusPressed = false;
         bool starPressed = false;
+        // The boosters offer: how the seeded sequence chose to answer it (-1 not yet), which
+        // item's ad, and whether an ad was asked for (a failed one is answered by declining).
+        int boosterChoice = -1;
+        int boosterItem = 0;
+        bool boosterAdPressed = false;
         bool upgradesVisited = false;  // the upgrades screen was opened on this start menu
         bool upgradeBought = false;
     };
@@ -132,6 +139,8 @@ private:
     void ReportLevel(bool won, double now);
     void CheckStuck(double now);
     GameObject* ChooseButton();
+    using PressableButton = std::function<GameObject*(std::string_view, std::string_view)>;
+    GameObject* BoosterOfferButton(const PressableButton& pressable);
     GameObject* ChooseUpgradeButton() const;
     void PressButton(GameObject* button, double now);
     void Aim(double now);

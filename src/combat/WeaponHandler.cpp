@@ -17,6 +17,7 @@
 #include "platform/object/Register.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
@@ -62,6 +63,9 @@ namespace {
 
 constexpr std::string_view kGunMuzzle = "Bullet start (no rename)";
 constexpr std::string_view kHandsMuzzle = "shellSpawnPoint";
+// The toy blaster modelled into the default hands' right fist.
+constexpr std::string_view kBuiltInGunMesh = "Blaster Mesh";
+constexpr std::string_view kBuiltInGunGlow = "Muzzle Glow";
 
 Transform* FindInside(GameObject& root, std::string_view name) {
     Transform* found = nullptr;
@@ -167,6 +171,8 @@ void WeaponHandler::ChangeWeaponMode(const Booster& booster, bool takeAnimation)
                 weapon->transform()->SetLocalPosition(glm::vec3(0));
                 weapon->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
                 weapon->transform()->SetLocalScale(glm::vec3(1));
+                // A gun with a model of its own takes the place of the toy blaster in the fist.
+                if (weapon->GetComponentInChildren<MeshRenderer>(true)) ShowBuiltInGun(false);
                 if (handAnim) {
                     handAnim->transform()->SetLocalPosition(booster.weaponPosition);
                     handAnim->transform()->SetLocalEulerAngles(booster.weaponEuler);
@@ -206,6 +212,7 @@ void WeaponHandler::TearDownWeapon() {
     if (weapon) Destroy(weapon);
     currentWeapon = nullptr;
     weaponBulletStart = authoredBulletStart_;
+    ShowBuiltInGun(true);
     if (handAnim != defaultHands.get()) {
         // A weapon's own hands usually live inside it and go with it.
         if (handAnim && !(weapon && handAnim->transform()->IsChildOf(*weapon->transform())))
@@ -213,6 +220,14 @@ void WeaponHandler::TearDownWeapon() {
         handAnim = defaultHands;
         if (defaultHands) defaultHands->gameObject()->SetActive(true);
     }
+}
+
+void WeaponHandler::ShowBuiltInGun(bool shown) {
+    if (!defaultHands) return;
+    defaultHands->gameObject()->VisitHierarchy([shown](GameObject* o) {
+        if (o->name == kBuiltInGunMesh || o->name == kBuiltInGunGlow) o->SetActive(shown);
+        return true;
+    });
 }
 
 void WeaponHandler::SpawnBoosterShell() {

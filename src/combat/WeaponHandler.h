@@ -96,6 +96,7 @@ public:
 
 private:
     void TearDownWeapon();
+    void ShowBuiltInGun(bool shown);
     bool Frozen() const;
 
     Ref<Transform> authoredBulletStart_;  // the muzzle of the default hands

@@ -11,6 +11,7 @@
 #include "level/StageManager.h"
 #include "level/StartCursorTarget.h"
 #include "level/WaypointsManager.h"
+#include "progression/BoostersManager.h"
 #include "progression/UpgradesUI.h"
 #include "traps/TrapsManager.h"
 #include "ui/UICounterManager.h"
@@ -37,6 +38,7 @@ void ResetGameStatics() {
     Helicopter::instance = nullptr;
     SoundManager::instance = nullptr;
     TrapsManager::instance = nullptr;
+    BoostersManager::instance = nullptr;
     UpgradesUI::instance = nullptr;
 
     // What outlives a scene reload.

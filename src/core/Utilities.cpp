@@ -11,6 +11,7 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/tween/CurvePath.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
@@ -97,8 +98,7 @@ glm::quat Utilities::QuaternionSmoothDamp(glm::quat rot, glm::quat target, glm::
 
 glm::vec3 Utilities::GetCatmullRomPosition(float t, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2,
                                            glm::vec3 p3) {
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
-                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
+    return CurvePath::CatmullRom(t, p0, p1, p2, p3);
 }
 
 glm::vec2 Utilities::GetLocalPositionFromWorldPointOnCanvas(const RectTransform& rect,

@@ -27,6 +27,8 @@
 #include "progression/UIExposedGift.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIShop.h"
+#include "progression/UIShopItem.h"
+#include "progression/UIShopSlot.h"
 #include "progression/UISkinProgress.h"
 #include "ui/UIEffects.h"
 #include "ui/UIGame.h"
@@ -195,8 +197,9 @@ void UIFinish::InitializeSkinUnlock() {
         skinProgress->gameObject()->SetActive(false);
         return;
     }
-    const Ref<ISkin>& item = info->levelItem;
-    const float skinScale = item && item->GetAdditionalIntData(-1) == 1 ? 0.5f : 1.0f;
+    Ref<ISkin> item;
+    if (info->levelItemSlot && info->levelItemSlot->item) item = info->levelItemSlot->item.get();
+    const float skinScale = item && item->GetAdditionalData<int>(-1) == 1 ? 0.5f : 1.0f;
     skinProgress->InitializeProgress(info->currentProgress, info->progressToAddPerStage, item,
                                      skinScale);
     skinProgress->onProgressComplete.SubscribeFor(this,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ads/ADManager.h"
-#include "core/NotYetBuilt.h"
 #include "core/Settings.h"
 #include "core/User.h"
 #include "enemies/Enemy.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/Booster.h"
+#include "progression/BoostersManager.h"
 #include "ui/UIManager.h"
 
 namespace br {
@@ -57,6 +58,16 @@ Settings* GameSettings() {
     return User::instance && User::instance->settings ? User::instance->settings.get() : nullptr;
 }
 
+// The looks a creative level reads its index from: the settings' creative ones, which it
+// copies into its own list as it wakes.
+size_t CreativeLooks(const Settings* settings) {
+    size_t count = 0;
+    if (settings)
+        for (const auto& p : settings->locationPreset)
+            count += p.locationType == Settings::LocationType::Creative;
+    return count;
+}
+
 // The stage pack that creative stages are drawn from.
 constexpr size_t kCreativePack = 3;
 
@@ -70,19 +81,6 @@ int CreativeStageCount() {
 // One step on from `index` among `count`, back to 0 past the last (and 0 when there are none).
 int Next(int index, size_t count) {
     return index + 1 < int(count) ? index + 1 : 0;
-}
-
-// The booster catalogue and the loan go through the boosters' manager, which lends nothing
-// yet: the catalogue reads as empty and each call leaves its line in the log.
-int BoosterCount() {
-    NotYetBuilt::Report("BoostersManager.boosters");
-    return 0;
-}
-void LendBooster(int /*index*/) {
-    NotYetBuilt::Report("BoostersManager.SetBooster");
-}
-void EndBoosterLoan() {
-    NotYetBuilt::Report("BoostersManager.DeactivateBooster");
 }
 
 }  // namespace
@@ -133,15 +131,13 @@ void UIDebug::FirstEnable() {
     Level* level = Level::instance;
     if (!level) return;
     const int stored = Prefs::GetInt("Creative_preset", 0);
-    const size_t presets = level->locationPresets.size();
-    if (stored >= 0 && size_t(stored) < presets) {
+    const size_t looks = CreativeLooks(settings);
+    if (stored >= 0 && size_t(stored) < looks) {
         level->presetNum = stored;
     } else {
         if (stored != 0)
-            Log::Line(
-                "Creative_preset = {} names no look of this level ({} exist); the first "
-                "is used",
-                stored, presets);
+            Log::Line("Creative_preset = {} names no creative look ({} exist); the first is used",
+                      stored, looks);
         level->presetNum = 0;
     }
     if (User::instance && User::instance->overrideStage > 0) {
@@ -230,16 +226,18 @@ void UIDebug::SetEyes() {
 }
 
 void UIDebug::ChangeBuster() {
-    const int count = BoosterCount();
+    BoostersManager* manager = User::instance ? User::instance->boostersManager.get() : nullptr;
+    if (!manager) return;
+    const int count = int(manager->boosters.size());
     numBuster = Prefs::GetInt("numBuster", 0);
     if (numBuster < -1 || numBuster >= count) {
         Log::Line("numBuster = {} names no booster ({} exist); none is lent", numBuster, count);
         numBuster = -1;
     }
     if (numBuster == -1)
-        EndBoosterLoan();
+        manager->DeactivateBooster(false, true);
     else
-        LendBooster(numBuster);
+        manager->SetBooster(manager->boosters[size_t(numBuster)], false);
     numBuster = numBuster + 1 < count ? numBuster + 1 : -1;
     Prefs::SetInt("numBuster", numBuster);
 }

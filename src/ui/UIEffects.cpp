@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/object/Register.h"
+#include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
+#include "progression/UISelectableItem.h"
 
 namespace br {
 
@@ -56,6 +60,48 @@ void UIEffects::TextCounter(Text& text, int from, int to, float time, std::strin
                             std::string additionalStartText) {
     StartRoutine(TextCounterCoroutine(text, from, to, time, std::move(additionalEndText),
                                       std::move(additionalStartText)));
+}
+
+namespace {
+
+// The delay after each highlight is read from a tween that starts at 0.1 s on its first
+// update, so the first highlight of a pick waits 0 s (which still lasts a frame).
+Routine PickPasses(std::vector<Ref<UISelectableItem>> items, std::function<void()> onComplete,
+                   float maxDelay, std::shared_ptr<float> delay) {
+    for (;;) {
+        if (items.empty()) co_await Wait::NextFrame();
+        for (const Ref<UISelectableItem>& item : items) {
+            if (UISelectableItem* shown = item.get()) shown->HighlightSlot();
+            Haptics::LightImpact();
+            co_await Wait::Seconds(*delay);
+        }
+        if (*delay >= maxDelay) break;
+    }
+    if (onComplete) onComplete();
+}
+
+}  // namespace
+
+void UIEffects::PlayRandomItemsPickAnimation(std::vector<Ref<UISelectableItem>> animatedItems,
+                                             std::function<void()> onComplete,
+                                             float pickAnimationMaxDelay, float addDurationPerItem,
+                                             float pickAnimationMaxDuration, Ease curve) {
+    const float duration = animatedItems.size() == 1
+                               ? 0.1f
+                               : std::clamp(addDurationPerItem * float(animatedItems.size()), 0.0f,
+                                            pickAnimationMaxDuration);
+    auto delay = std::make_shared<float>(0.0f);
+    auto tweened = std::make_shared<float>(0.1f);
+    Tweens::To([tweened] { return *tweened; },
+               [tweened, delay](float v) {
+                   *tweened = v;
+                   *delay = v;
+               },
+               pickAnimationMaxDelay, duration)
+        .SetEase(curve)
+        .SetLink(this);
+    StartRoutine(PickPasses(std::move(animatedItems), std::move(onComplete), pickAnimationMaxDelay,
+                            std::move(delay)));
 }
 
 }  // namespace br

@@ -5,15 +5,19 @@
 //
 //     StartRoutine(UIEffects::TextCounterCoroutine(*moneysText, 1, 250, 0.5f, "", "+"));
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/Ease.h"
 
 namespace br {
 
 class Text;
+class UISelectableItem;
 
 class UIEffects final : public Component {
     BR_TYPE(UIEffects)
@@ -33,6 +37,15 @@ public:
     // The same counter, run on the effects object.
     void TextCounter(Text& text, int from, int to, float time, std::string additionalEndText = "",
                      std::string additionalStartText = "");
+
+    // The wheel-of-fortune pass of a random pick: highlights the items in turn, waiting a delay
+    // that grows from 0.1 s to pickAnimationMaxDelay (over addDurationPerItem per item, at most
+    // pickAnimationMaxDuration, eased by `curve`) after each, and calls onComplete at the end of
+    // the first pass that finds the delay at its maximum. Runs on the effects object.
+    void PlayRandomItemsPickAnimation(std::vector<Ref<UISelectableItem>> animatedItems,
+                                      std::function<void()> onComplete, float pickAnimationMaxDelay,
+                                      float addDurationPerItem, float pickAnimationMaxDuration,
+                                      Ease curve);
 
     // The text the counter writes at blend `t` (clamped to 0..1).
     static std::string CounterText(int from, int to, float t, const std::string& additionalEndText,

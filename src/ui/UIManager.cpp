@@ -20,6 +20,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIBoosters.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
@@ -68,7 +69,8 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                                     .Required("debugModule", &UIManager::debugModule)
                                     .Required("settings", &UIManager::settings)
                                     .Required("rateUs", &UIManager::rateUs)
-                                    .Required("counterManager", &UIManager::counterManager))
+                                    .Required("counterManager", &UIManager::counterManager)
+                                    .Required("boostersModule", &UIManager::boostersModule))
 
 void UIManager::Awake() {
     instance = this;
@@ -147,6 +149,8 @@ void UIManager::UpdateMoneyText(bool counter, bool ruby, int value, float counte
 
 void UIManager::HideStartMenu() {
     if (debugModule) debugModule->gameObject()->SetActive(false);
+    // The boosters offer stands over the start menu and goes with it.
+    if (boostersModule && boostersModule->gameObject()->activeSelf()) boostersModule->Hide();
     if (moneyText) Tweens::Fade(*moneyText, 0, 0.5f).SetLink(this);
     if (startMenu) {
         Ref<CanvasGroup> menu = startMenu;
@@ -159,7 +163,12 @@ void UIManager::HideStartMenu() {
 void UIManager::FadeOnStart() {
     if (!cameraBlackFade) return;
     cameraBlackFade->SetColor(Color::black());
-    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this);
+    // The boosters offer comes over the start menu once the scene shows, before a run begins.
+    Tweens::Fade(*cameraBlackFade, 0, 0.2f).SetDelay(0.5f).SetLink(this).OnComplete([this] {
+        const User* user = User::instance;
+        if (boostersModule && user && !user->gameIsRunning && !user->gameHasEnded)
+            boostersModule->Show();
+    });
 }
 
 void UIManager::FadeInAndOut(float duration, float delay) {

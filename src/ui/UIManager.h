@@ -30,6 +30,7 @@ class UIRateUs;
 class UIReviveScreen;
 class UISettings;
 class UICounterManager;
+class UIBoosters;
 class UIDebug;
 class UIPopups;
 class UIShop;
@@ -72,6 +73,7 @@ public:
     Ref<UISettings> settings;
     Ref<UIRateUs> rateUs;
     Ref<UICounterManager> counterManager;
+    Ref<UIBoosters> boostersModule;
     int tempCoinsCount = -1;
     int tempRubyCount = -1;
 

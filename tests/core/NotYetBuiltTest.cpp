@@ -17,7 +17,6 @@
 #include "progression/BoostersManager.h"
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
-#include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
 #include "support/GameProcess.h"
 #include "support/Playthrough.h"
@@ -50,20 +49,7 @@ struct Seam {
 
 TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
     const std::vector<Seam> seams = {
-        {"UIShop.PreloadAllCategories",
-         [](UIManager& ui, User&) { ui.shop->PreloadAllCategories(3); }},
-        {"UIShop.GetProgressInfoForCurrentLockedItem",
-         [](UIManager& ui, User&) {
-             EXPECT_FALSE(ui.shop->GetProgressInfoForCurrentLockedItem(3));
-         }},
-        // The fighter listens to the shop's selection.
-        {"Fighter.EquipSelectedSkin",
-         [](UIManager& ui, User&) { ui.shop->onItemSelected.Raise(nullptr, 0); }},
         {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
-        {"BoostersManager.PreloadBoostersTimers",
-         [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
-        {"BoostersManager.Initialize",
-         [](UIManager&, User& user) { user.boostersManager->Initialize(); }},
         {"UISkinProgress.ProgressNext",
          [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
         {"UIExposedGift.EnableGift",
@@ -111,9 +97,7 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager and the shop three times.
-    for (const char* seam : {"UIShop.PreloadAllCategories", "BoostersManager.Initialize"})
-        EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
+    // However many scene loads reach a piece still to come, it speaks once.
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
 }

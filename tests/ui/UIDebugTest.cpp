@@ -28,6 +28,7 @@
 #include "platform/services/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progression/BoostersManager.h"
 #include "support/TestWorld.h"
 #include "ui/UIDebug.h"
 #include "ui/UIManager.h"
@@ -319,23 +320,50 @@ TEST_F(DebugPanel, AStoredCreativeLookThatNamesNoneReadsTheFirst) {
         bool logged = false;
         for (size_t i = from; i < ads.lines.size(); ++i)
             logged |= ads.lines[i].starts_with("Creative_preset = " + std::to_string(c.stored) +
-                                               " names no look of this level");
+                                               " names no creative look");
         EXPECT_EQ(logged, c.reads != c.stored) << "stored " << c.stored;
     }
 }
 
+TEST_F(DebugPanel, BoostersComeInTurnThenNoneAndTheTurnOutlivesARestart) {
+    UIDebug* debug = &StartGame(3);
+    BoostersManager* boosters = User::instance->boostersManager.get();
+    const size_t count = boosters->boosters.size();
+    ASSERT_GT(count, 1u);
+    // Round the whole catalogue and "none" twice, restarting the game after every press.
+    for (size_t press = 0; press < 2 * (count + 1); ++press) {
+        ASSERT_TRUE(Press(*debug, "ChangeBuster"));
+        const size_t turn = press % (count + 1);
+        if (turn < count) {
+            EXPECT_EQ(boosters->activeBooster, boosters->boosters[turn]) << "press " << press;
+        } else {
+            EXPECT_EQ(boosters->activeBooster, nullptr) << "press " << press << ": none";
+        }
+        const int next = turn == count ? 0 : turn + 1 < count ? int(turn + 1) : -1;
+        EXPECT_EQ(Prefs::GetInt("numBuster", -9), next) << "press " << press;
+        User::instance->Restart();
+        ads.world.Step(3);
+        ASSERT_TRUE(User::instance && UIManager::instance);
+        debug = UIManager::instance->debugModule.get();
+        boosters = User::instance->boostersManager.get();
+    }
+}
+
 TEST_F(DebugPanel, AStoredBoosterThatNamesNoneLendsNone) {
-    UIDebug& debug = StartGame(0);
-    const int boosters = 0;  // the boosters' catalogue is still to come: it reads as empty
-    for (const int stored : {-2, -1, boosters, boosters + 5}) {
+    UIDebug& debug = StartGame(3);
+    BoostersManager& boosters = *User::instance->boostersManager;
+    const int count = int(boosters.boosters.size());
+    for (const int stored : {-2, -1, count, count + 5}) {
         Prefs::SetInt("numBuster", stored);
+        boosters.SetBooster(boosters.boosters[1], false);
         const size_t from = ads.lines.size();
         ASSERT_TRUE(Press(debug, "ChangeBuster"));
         bool logged = false;
         for (size_t i = from; i < ads.lines.size(); ++i)
             logged |= ads.lines[i].starts_with("numBuster = " + std::to_string(stored));
         EXPECT_EQ(logged, stored != -1) << "stored " << stored;
-        EXPECT_EQ(Prefs::GetInt("numBuster", -9), boosters > 0 ? 0 : -1) << "stored " << stored;
+        EXPECT_EQ(boosters.activeBooster, nullptr) << "stored " << stored << ": none lent";
+        EXPECT_EQ(Prefs::GetInt("numBuster", -9), 0) << "stored " << stored << ": the first next";
     }
 }
 

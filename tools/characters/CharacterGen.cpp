@@ -1,5 +1,5 @@
-// br_character_gen: writes the characters, weapons, trap props, breakable props, armour and the
-// characters' animator controllers.
+// br_character_gen: writes the characters, weapons, booster guns, trap props, breakable props,
+// armour and the characters' animator controllers.
 //
 //   br_character_gen ASSETS          build everything, write the files that changed
 //   br_character_gen --check ASSETS  fail when a committed file differs from a fresh build
@@ -25,9 +25,9 @@ namespace {
 
 std::vector<OutFile> Build() {
     std::vector<OutFile> all;
-    for (auto* part :
-         {chargen::HandsModels, chargen::WeaponModels, chargen::BlobModels, chargen::HostageModels,
-          chargen::TrapModels, chargen::PropModels, chargen::ArmorModels, chargen::Controllers})
+    for (auto* part : {chargen::HandsModels, chargen::WeaponModels, chargen::BoosterModels,
+                       chargen::BlobModels, chargen::HostageModels, chargen::TrapModels,
+                       chargen::PropModels, chargen::ArmorModels, chargen::Controllers})
         for (OutFile& f : part())
             all.push_back(std::move(f));
     return all;

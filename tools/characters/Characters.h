@@ -16,6 +16,7 @@ struct OutFile {
 
 std::vector<OutFile> HandsModels();    // models/hands.glb, models/weapons/gauntlets.glb
 std::vector<OutFile> WeaponModels();   // models/weapons/*.glb but the gauntlets
+std::vector<OutFile> BoosterModels();  // models/boosters/*.glb, the guns boosters lend
 std::vector<OutFile> BlobModels();     // models/blob*.glb, models/bat.glb, models/prison.glb
 std::vector<OutFile> HostageModels();  // models/hostage.glb
 std::vector<OutFile> TrapModels();     // models/traps/*.glb, the traps and their buttons

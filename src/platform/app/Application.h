@@ -12,6 +12,9 @@ struct Application final {
     static inline bool isHeadless = true;
     static inline std::string persistentDataPath;  // the data directory
     static inline std::string version = BR_VERSION;
+    // False while a content tool builds objects to write into a file rather than to play:
+    // what it removes goes at once instead of at the end of the frame.
+    static inline bool isPlaying = true;
     static void Quit() { quitRequested = true; }
     // Set from signal handlers too, so a lock-free atomic rather than a plain flag.
     static inline std::atomic<bool> quitRequested = false;

@@ -57,15 +57,21 @@ Assets& Assets::Get() {
 }
 
 Result<std::filesystem::path> Assets::Resolve(std::string_view path) const {
+    auto key = ResolveKey(path);
+    if (!key) return Error{key.error()};
+    return root_ / key.value();
+}
+
+// The path of the content file, relative to the root: the path itself, or with ".json" or
+// ".txt" appended when only that exists.
+Result<std::string> Assets::ResolveKey(std::string_view path) const {
     if (!IsSafeRelative(path)) return Error{fmt::format("\"{}\": not a path inside assets/", path)};
-    std::filesystem::path full = root_ / std::string(path);
+    std::string key(path);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(full, ec)) return full;
-    if (!full.has_extension() || full.extension() != ".json") {
+    if (std::filesystem::is_regular_file(root_ / key, ec)) return key;
+    if (!key.ends_with(".json")) {
         for (const char* ext : {".json", ".txt"}) {
-            std::filesystem::path withExt = full;
-            withExt += ext;
-            if (std::filesystem::is_regular_file(withExt, ec)) return withExt;
+            if (std::filesystem::is_regular_file(root_ / (key + ext), ec)) return key + ext;
         }
     }
     return Error{fmt::format("assets/{}: no such file", path)};
@@ -82,13 +88,15 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
 }
 
 Result<std::shared_ptr<Asset>> Assets::LoadAny(std::string_view path) {
-    auto file = Resolve(path);
-    if (!file) return Error{file.error()};
-    std::string key = std::filesystem::relative(file.value(), root_).generic_string();
+    // Most references name a file already loaded by its full name: no need to ask the disk.
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    auto found = ResolveKey(path);
+    if (!found) return Error{found.error()};
+    const std::string& key = found.value();
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (loading_.contains(key)) return Error{"assets/" + key + ": refers to itself"};
     loading_.insert(key);
-    auto loaded = LoadFile(file.value(), key);
+    auto loaded = LoadFile(root_ / key, key);
     loading_.erase(key);
     if (!loaded) return loaded;
     loaded.value()->path_ = key;

@@ -61,6 +61,7 @@ public:
     void RegisterLoader(std::string extension, Loader loader);
 
 private:
+    Result<std::string> ResolveKey(std::string_view path) const;
     Result<std::shared_ptr<Asset>> LoadFile(const std::filesystem::path& file,
                                             const std::string& key);
     Result<std::shared_ptr<Asset>> LoadJson(const std::filesystem::path& file,

@@ -38,11 +38,19 @@ void Transform::UpdateWorld() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    // Shared by every transform, so a version is never seen twice, even across objects.
+    static uint64_t lastVersion = 0;
+    worldVersion_ = ++lastVersion;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) UpdateWorld();
     return world_;
+}
+
+uint64_t Transform::worldVersion() const {
+    if (dirty_) UpdateWorld();
+    return worldVersion_;
 }
 
 glm::vec3 Transform::localEulerAngles() const {

@@ -3,6 +3,7 @@
 // itself: the parent and the ordered children. World values are derived from the chain of
 // parents and cached until something in that chain moves.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
     void SetForward(glm::vec3 forward);
 
     const glm::mat4& localToWorldMatrix() const;
+    // A number that changes whenever the world matrix may have: systems that mirror
+    // transforms (physics) compare it to skip what has not moved since they last looked.
+    uint64_t worldVersion() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
@@ -86,6 +90,7 @@ private:
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1};
     mutable bool dirty_ = true;
+    mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace br

@@ -139,6 +139,7 @@ void PhysicsScene::Attach(Collider& collider, Rigidbody* body) {
     s.layer = collider.gameObject()->layer();
     s.scale = collider.shapeScale();
     s.matrix = t.localToWorldMatrix();
+    s.seenWorld = 0;  // the next sync looks at it in full
     s.shape = collider.CreateShape(s.scale);
     if (!s.shape) {
         s.body = nullptr;  // its own line in the log said why; an edit may bring it back

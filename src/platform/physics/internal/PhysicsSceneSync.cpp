@@ -250,12 +250,16 @@ void PhysicsScene::SyncCollider(Collider& c) {
     ColliderState& s = *c.state_;
     if (!c.isActiveAndEnabled()) return;
     Transform& t = *c.transform();
-    if (c.shapeKey() != s.key || c.isTrigger != s.trigger || c.shapeScale() != s.scale) {
+    // Nothing in the transform's chain changed since the last look: neither its scale, its
+    // pose nor its place under the body can have, which spares most colliders every sync.
+    const uint64_t version = t.worldVersion();
+    const bool moved = version != s.seenWorld;
+    if (c.shapeKey() != s.key || c.isTrigger != s.trigger || (moved && c.shapeScale() != s.scale)) {
         Rebuild(c);
         return;
     }
     if (!s.shape) return;
-    if (s.body && !t.IsChildOf(*s.body->transform())) {
+    if (moved && s.body && !t.IsChildOf(*s.body->transform())) {
         Rebuild(c);  // moved out from under its body
         return;
     }
@@ -268,6 +272,8 @@ void PhysicsScene::SyncCollider(Collider& c) {
             UpdateLayerBits(*s.body);
         }
     }
+    if (!moved) return;
+    s.seenWorld = version;
     if (!s.object) {
         btTransform local = BodyLocalPose(c, *s.body);
         if (!(local == s.bodyLocal)) {

@@ -45,8 +45,9 @@ struct ColliderState {
     glm::vec3 scale{1};
     bool trigger = false;
     int layer = 0;
-    glm::mat4 matrix{0};    // the transform's matrix last applied
-    btTransform bodyLocal;  // pose in the body's transform frame (compound children)
+    glm::mat4 matrix{0};     // the transform's matrix last applied
+    uint64_t seenWorld = 0;  // the transform's world version at the last full sync; 0: never
+    btTransform bodyLocal;   // pose in the body's transform frame (compound children)
 };
 
 struct BodyState {
