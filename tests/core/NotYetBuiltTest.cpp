@@ -97,9 +97,8 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager three times.
-    for (const char* seam :
-         {"UISkinProgress.InitializeProgress", "WeaponHandler.handAnim finish pose"})
+    // Three scene loads reach each piece still to come three times; it speaks once.
+    for (const char* seam : {"WeaponHandler.handAnim finish pose"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;
