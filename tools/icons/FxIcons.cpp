@@ -1,0 +1,79 @@
+// br_fx_icons DIR: paints the art of the flying rewards and the pop-ups into DIR (assets/ui/fx)
+// as PNG files: the gold coin that flies to the coin counter and the ruby that flies to the ruby
+// counter. The output is the same on every run.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Paint.h"
+
+using namespace paint;
+
+namespace {
+
+// A gold coin seen face on: a rim, a raised face with a star, and the light from above.
+Picture Coin() {
+    Picture p(128);
+    const Shape rim = Circle({0, 0}, 0.9f);
+    p.Draw(Moved(rim, {0, -0.06f}), Rgba{0, 0, 0, 0.3f}, 0.1f);
+    p.Draw(rim, Vertical(Hex("#FFD95A"), Hex("#C9820A")));
+    p.Draw(Circle({0, 0}, 0.7f), Hex("#B87406"));
+    p.Draw(Circle({0, 0}, 0.66f), Radial(Hex("#FFF09A"), Hex("#F3B11F"), {0, 0.3f}, 0.9f));
+    const Shape star = Grow(Polygon(StarCorners({0, -0.02f}, 0.4f, 0.18f, 5)), 0.03f);
+    p.Draw(Moved(star, {0, -0.05f}), Hex("#9A5E0080"), 0.04f);
+    p.Draw(star, Vertical(Hex("#FFFFFF"), Hex("#FFE58A"), -0.4f, 0.4f));
+    p.Draw(Intersect(rim, Circle({0, 1.15f}, 0.95f)), Rgba{1, 1, 1, 0.22f});
+    return p;
+}
+
+// A cut ruby: a hexagonal gem with a lighter table and facets.
+Picture Ruby() {
+    Picture p(128);
+    const Shape gem =
+        Polygon({{-0.78f, 0.3f}, {-0.42f, 0.72f}, {0.42f, 0.72f}, {0.78f, 0.3f}, {0, -0.82f}});
+    p.Draw(Moved(gem, {0, -0.06f}), Rgba{0, 0, 0, 0.3f}, 0.1f);
+    p.Draw(Grow(gem, 0.05f), Hex("#6E0A1E"));
+    p.Draw(gem, Vertical(Hex("#FF5A79"), Hex("#B5102F"), -0.8f, 0.7f));
+    p.Draw(Polygon({{-0.42f, 0.72f}, {0.42f, 0.72f}, {0.26f, 0.3f}, {-0.26f, 0.3f}}),
+           Hex("#FF9AAE"));
+    p.Draw(Polygon({{-0.78f, 0.3f}, {-0.26f, 0.3f}, {0, -0.82f}}), Hex("#D91C42"));
+    p.Draw(Polygon({{0.78f, 0.3f}, {0.26f, 0.3f}, {0, -0.82f}}), Hex("#8F0C26"));
+    p.Draw(Polygon({{-0.3f, 0.62f}, {-0.1f, 0.62f}, {-0.22f, 0.38f}, {-0.38f, 0.38f}}),
+           Rgba{1, 1, 1, 0.55f});
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: br_fx_icons DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "br_fx_icons: cannot create %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    const struct {
+        const char* name;
+        Picture picture;
+    } pictures[] = {
+        {"coin.png", Coin()},
+        {"ruby.png", Ruby()},
+    };
+    for (const auto& p : pictures) {
+        const auto file = dir / p.name;
+        if (!p.picture.Write(file.string())) {
+            std::fprintf(stderr, "br_fx_icons: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+    return 0;
+}
