@@ -2,6 +2,7 @@
 
 #include "progression/Booster.h"
 
+#include <fmt/format.h>
 #include <cmath>
 
 #include "combat/WeaponHandler.h"
@@ -373,13 +374,22 @@ Animator* Fighter::Hands() const {
     return weaponHandler && weaponHandler->handAnim ? weaponHandler->handAnim.get() : nullptr;
 }
 
-// A selected weapon skin (category 0) puts the weapon its item carries in the hands; a shell
-// skin (category 1) becomes the thrown shell. The shop's items do not carry their template and
-// weapon yet, so there is nothing to equip.
+// A selected weapon skin (category 0) puts the weapon its item carries (a Booster at additional
+// data 1) in the hands, with the take animation; a shell skin (category 1) becomes the thrown
+// shell. Until the shop announces a selection the fighter keeps defaultSkinWeapon.
 void Fighter::EquipSelectedSkin(Ref<ISkin> skin, int categoryIndex) {
-    (void)skin;
-    (void)categoryIndex;
-    NotYetBuilt::Report("Fighter.EquipSelectedSkin");
+    if (!skin || !weaponHandler) return;
+    if (categoryIndex == 0) {
+        if (std::shared_ptr<Booster> weapon = skin->GetAdditionalData<Booster>(1))
+            weaponHandler->ChangeWeaponMode(*weapon, true);
+        else
+            Log::Line(
+                fmt::format("Fighter: the weapon skin \"{}\" carries no Booster at "
+                            "additional data 1; the hands keep their weapon",
+                            skin->GetName()));
+    } else if (categoryIndex == 1) {
+        weaponHandler->SetShellPrefab(skin->GetPrefab());
+    }
 }
 
 void Fighter::FadeCrosshair() {

@@ -192,10 +192,34 @@ public:
 
 private:
     // data
+    // While one is alive, SaveData writes the texts without saving the store, so that a
+    // purchase reaches the disk in one save together with the wallet.
+    class HeldCommit {
+    public:
+        explicit HeldCommit(UIShop& shop);
+        ~HeldCommit();
+        HeldCommit(const HeldCommit&) = delete;
+        HeldCommit& operator=(const HeldCommit&) = delete;
+
+    private:
+        UIShop& shop_;
+        bool outer_;
+    };
+
+    static std::string DefaultItemName(const ShopCategory& category);
     void ImportShopData(const std::string& unlockedItems, int categoryIndex);
     void UpdateLevelItemsToVideo(int categoryIndex, int currentLevel);
     void ImportPagesPrices(int categoryIndex);
     void ImportVideosWatched(int categoryIndex);
+    void WriteData();
+    // purchases
+    ICurrency* Wallet() const;
+    int Coins() const;
+    void CompletePurchase(const std::vector<Ref<UIShopSlot>>& candidates, bool getMoneys,
+                          bool changePrice, int category, int page);
+    void CommitPurchase();
+
+    bool holdCommit_ = false;
 };
 
 template <>

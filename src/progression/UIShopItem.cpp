@@ -4,8 +4,14 @@
 
 #include "platform/content/Assets.h"
 #include "platform/content/Prefab.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/ui/Sprite.h"
+#include "platform/util/Rotation.h"
+#include "progression/UIShop.h"
+#include "progression/UIShopSlot.h"
 
 namespace br {
 
@@ -34,6 +40,7 @@ std::shared_ptr<UIShopItem> UIShopItem::CreateRuntimeCopy() const {
 
 void UIShopItem::UnlockSkin(bool unlock) {
     unlocked = unlock;
+    if (unlock && usedSlot) usedSlot->VizualizeUnlock();
 }
 
 std::string UIShopItem::GetName() const {
@@ -45,9 +52,20 @@ std::shared_ptr<Sprite> UIShopItem::GetIcon() const {
     return unlockedIcon;
 }
 
+// The copy starts far from everything; whoever shows it moves it into place. Its first child
+// is the model, turned to face the viewer.
 GameObject* UIShopItem::InstantiatePreview(const std::string& type) const {
     (void)type;
-    return nullptr;
+    if (!skinPrefab) return nullptr;
+    GameObject* preview =
+        Instantiate(*skinPrefab, glm::vec3(10000.0f), glm::quat(1, 0, 0, 0), nullptr);
+    if (Transform* root = preview->transform(); root->childCount() > 0) {
+        Transform* model = root->GetChild(0);
+        model->SetLocalPosition(glm::vec3(0));
+        model->SetLocalRotation(Euler(145, 90, 0));
+        model->SetLocalScale(model->localScale() * previewScale);
+    }
+    return preview;
 }
 
 std::shared_ptr<Prefab> UIShopItem::GetPreview() const {

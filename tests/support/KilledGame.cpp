@@ -82,8 +82,14 @@ std::filesystem::path GameProgram() {
 
 KilledGame RunGameUntilLine(const std::vector<std::string>& arguments,
                             const std::function<bool(std::string_view)>& stopAt) {
+    return RunProgramUntilLine(GameProgram(), arguments, stopAt);
+}
+
+KilledGame RunProgramUntilLine(const std::filesystem::path& path,
+                               const std::vector<std::string>& arguments,
+                               const std::function<bool(std::string_view)>& stopAt) {
     KilledGame run;
-    const std::string program = GameProgram().string();
+    const std::string program = path.string();
     std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

@@ -28,4 +28,10 @@ std::filesystem::path GameProgram();
 KilledGame RunGameUntilLine(const std::vector<std::string>& arguments,
                             const std::function<bool(std::string_view line)>& stopAt);
 
+// The same for another program: the test program itself, say, running one case that plays a
+// moment of the game in a TestWorld.
+KilledGame RunProgramUntilLine(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::function<bool(std::string_view line)>& stopAt);
+
 }  // namespace br
