@@ -17,7 +17,6 @@
 #include "progression/BoostersManager.h"
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
-#include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
 #include "progression/UpgradesUI.h"
 #include "support/GameProcess.h"
@@ -51,15 +50,6 @@ struct Seam {
 
 TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
     const std::vector<Seam> seams = {
-        {"UIShop.PreloadAllCategories",
-         [](UIManager& ui, User&) { ui.shop->PreloadAllCategories(3); }},
-        {"UIShop.GetProgressInfoForCurrentLockedItem",
-         [](UIManager& ui, User&) {
-             EXPECT_FALSE(ui.shop->GetProgressInfoForCurrentLockedItem(3));
-         }},
-        // The fighter listens to the shop's selection.
-        {"Fighter.EquipSelectedSkin",
-         [](UIManager& ui, User&) { ui.shop->onItemSelected.Raise(nullptr, 0); }},
         {"UpgradesUI.Initialize", [](UIManager& ui, User&) { ui.upgrades->Initialize(); }},
         {"UpgradesUI.GetUpgrade",
          [](UIManager& ui, User&) { EXPECT_EQ(ui.upgrades->GetUpgrade("Attack_speed"), nullptr); }},
@@ -120,10 +110,9 @@ TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     }
     fs::remove_all(data);
 
-    // Three scene loads start up the game manager, the shop and the tutorial three times.
-    for (const char* seam :
-         {"UIShop.PreloadAllCategories", "UpgradesUI.Initialize", "BoostersManager.Initialize",
-          "UICounterManager.InitializeTimer", "UITutorial.InfinityCursor"})
+    // Three scene loads start up the game manager, the upgrades and the tutorial three times.
+    for (const char* seam : {"UpgradesUI.Initialize", "BoostersManager.Initialize",
+                             "UICounterManager.InitializeTimer", "UITutorial.InfinityCursor"})
         EXPECT_TRUE(counts.contains(seam + std::string(kNotBuilt))) << seam;
     for (const auto& [line, count] : counts)
         EXPECT_EQ(count, 1) << line;

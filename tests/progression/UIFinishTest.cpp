@@ -254,7 +254,6 @@ TEST(UIFinish, WithoutASkinToUnlockTheBarStaysHidden) {
     finish.FinishMenu();
     world.StepSeconds(2.6);
     EXPECT_FALSE(finish.skinProgress->gameObject()->activeSelf());
-    EXPECT_EQ(log.Count("UIShop.GetProgressInfoForCurrentLockedItem: not built yet"), 1);
     EXPECT_EQ(log.Count("UISkinProgress.ProgressNext"), 0);
     EXPECT_NEAR(finish.winButton->transform()->localScale().x, 1, 1e-3);
 }
