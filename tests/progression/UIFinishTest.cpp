@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UISkinProgress.h"
@@ -239,7 +240,11 @@ TEST(UIFinish, EveryWayOutRestartsTheLevelOnce) {
         finish.FailNext();
         finish.GetTreasure(nullptr);
         EXPECT_EQ(Haptics::count(HapticImpact::Medium), impacts);
-        EXPECT_EQ(log.Count("UIExposedGift.EnableGift"), way == Way::GiftClosed ? 1 : 0);
+        if (way == Way::GiftClosed) {
+            // The gift waits for the player; its close is the way out.
+            EXPECT_TRUE(finish.skinScreen->gameObject()->activeSelf());
+            finish.skinScreen->Close();
+        }
 
         ASSERT_TRUE(scene.StepUntilRestarted(2));
     }

@@ -1,6 +1,7 @@
 // br_fx_icons DIR: paints the art of the flying rewards and the pop-ups into DIR (assets/ui/fx)
 // as PNG files: the gold coin that flies to the coin counter and the ruby that flies to the ruby
-// counter. The output is the same on every run.
+// counter, and the light behind a gift's reward: rays, a soft glow and bokeh dots. The output is
+// the same on every run.
 
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,37 @@ Picture Ruby() {
     return p;
 }
 
+// Twelve soft wedges of light from the centre, fading outwards.
+Picture Rays() {
+    Picture p(256);
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * 3.14159265f / 6;
+        const glm::vec2 tip{std::cos(a), std::sin(a)};
+        const glm::vec2 side{-tip.y, tip.x};
+        const Shape wedge = Polygon({{0, 0}, tip * 1.0f + side * 0.2f, tip * 1.0f - side * 0.2f});
+        p.Draw(wedge, Radial(Rgba{1, 1, 1, 0.75f}, Rgba{1, 1, 1, 0}, {0, 0}, 1.0f), 0.03f);
+    }
+    return p;
+}
+
+// A round glow, bright in the middle and gone at the edge.
+Picture Glow() {
+    Picture p(128);
+    p.Draw(Circle({0, 0}, 1.0f), Radial(Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 0}, {0, 0}, 1.0f));
+    return p;
+}
+
+// Out-of-focus dots of light scattered round the reward.
+Picture Bokeh() {
+    Picture p(256);
+    const glm::vec3 dots[] = {{-0.7f, 0.5f, 0.09f},   {0.62f, 0.66f, 0.06f},  {0.78f, -0.2f, 0.1f},
+                              {-0.55f, -0.6f, 0.07f}, {0.1f, -0.82f, 0.05f},  {-0.2f, 0.8f, 0.05f},
+                              {0.4f, 0.2f, 0.04f},    {-0.85f, -0.05f, 0.05f}};
+    for (const glm::vec3& d : dots)
+        p.Draw(Circle({d.x, d.y}, d.z), Rgba{1, 1, 1, 0.8f}, d.z * 0.6f);
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,8 +96,8 @@ int main(int argc, char** argv) {
         const char* name;
         Picture picture;
     } pictures[] = {
-        {"coin.png", Coin()},
-        {"ruby.png", Ruby()},
+        {"coin.png", Coin()}, {"ruby.png", Ruby()},   {"rays.png", Rays()},
+        {"glow.png", Glow()}, {"bokeh.png", Bokeh()},
     };
     for (const auto& p : pictures) {
         const auto file = dir / p.name;
