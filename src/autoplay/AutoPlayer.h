@@ -91,6 +91,7 @@ private:
         bool ended = false;
         bool revivePressed = false;
         bool bonusPressed = false;
+        bool giftPressed = false;
         bool starPressed = false;
     };
     struct Target {
