@@ -25,6 +25,7 @@
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
+#include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
 #include "support/TestWorld.h"
 #include "ui/UIEffects.h"
@@ -255,6 +256,8 @@ TEST(UIFinish, WithoutASkinToUnlockTheBarStaysHidden) {
     FinishScene scene(world);
     LogLines log;
     scene.SetLevel(1, 0, false);
+    // Every level skin owned: none is left for the bar to lead to.
+    UIManager::instance->shop->UnlockAll();
     UIFinish& finish = scene.screen();
     finish.FinishMenu();
     world.StepSeconds(2.6);
