@@ -361,9 +361,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",        "Start Menu",    "Game Module",    "Home Screen", "Win Screen",
-        "Fail Screen", "Revive Screen", "Rate Us",        "Settings",    "Shop",
-        "Upgrades",    "Close Ad",      "Boosters Screen"};
+        "GDPR",        "Start Menu",    "Game Module", "Home Screen",    "Win Screen",
+        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",       "Shop",
+        "Upgrades",    "Skin Gift",     "Close Ad",    "Boosters Screen"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -383,10 +383,11 @@ std::string AutoPlayer::ShowingScreens() const {
 // The button a person would press now, by what shows; null when none.
 GameObject* AutoPlayer::ChooseButton() {
     static const std::vector<std::string_view> names = {
-        "Close Ad",      "Close Debugger", "Agree Button",    "Star 4",          "Rate Button",
-        "Revive Button", "No Thanks",      "Bonus Button",    "Win Button",      "Lose Button",
-        "Resume Button", "Play",           "Booster Video 1", "Booster Video 2", "Booster Video 3",
-        "Get Button",    "Continue",       "Shop Button",     "Buy Button",      "Exit Button"};
+        "Close Ad",       "Close Debugger", "Agree Button",    "Star 4",          "Rate Button",
+        "Revive Button",  "No Thanks",      "Bonus Button",    "Win Button",      "Lose Button",
+        "Resume Button",  "Play",           "Booster Video 1", "Booster Video 2", "Booster Video 3",
+        "Get Button",     "Continue",       "Shop Button",     "Buy Button",      "Exit Button",
+        "Gift Ad Button", "Gift No Thanks"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -412,6 +413,11 @@ GameObject* AutoPlayer::ChooseButton() {
     if (!level_.revivePressed)
         if (auto* b = pressable("Revive Button")) return b;
     if (auto* b = pressable("No Thanks", "Revive Screen")) return b;
+    // The skin gift over the finish screen: open it for an ad; refused, decline it.
+    if (!level_.giftPressed)
+        if (auto* b = pressable("Gift Ad Button")) return b;
+    if (level_.giftPressed)
+        if (auto* b = pressable("Gift No Thanks")) return b;
     // The finish screen: the bonus once, its refusal, then collect.
     if (!level_.bonusPressed)
         if (auto* b = pressable("Bonus Button")) return b;
@@ -561,6 +567,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (!finger_.Tap(*button)) return;
     if (button->name == "Revive Button") level_.revivePressed = true;
     if (button->name == "Bonus Button") level_.bonusPressed = true;
+    if (button->name == "Gift Ad Button") level_.giftPressed = true;
     if (button->name == "Star 4") level_.starPressed = true;
     if (UpgradesUI* upgrades = UpgradesUI::instance) {
         if (button == upgrades->upgradesEnterButton.get()) level_.upgradesVisited = true;

@@ -97,6 +97,7 @@ private:
         bool ended = false;
         bool revivePressed = false;
         bool bonusPressed = false;
+        bool giftPressed = false;
         bool starPressed = false;
         // The boosters offer: how the seeded sequence chose to answer it (-1 not yet), which
         // item's ad, and whether an ad was asked for (a failed one is answered by declining).

@@ -1,22 +1,26 @@
 #pragma once
-// The gift screen that shows a skin from the start and opens it for a rewarded ad. The finish
-// screen hands over to it when the skin bar fills up and restarts the level once it closes.
-// The screen itself is still to come: EnableGift leaves a line in the log and closes at once,
-// so the player is never left waiting for a screen that is not there.
+// The gift screen that shows its skin from the start (a 3D preview, or the icon) and unlocks
+// it with the unlock type "levelPassed_ads" once its ad has been watched. The finish screen
+// hands over to it when the skin bar fills up and restarts the level once it closes.
 
-#include "platform/event/Event.h"
-#include "platform/object/Ref.h"
-#include "progression/ISkin.h"
-#include "ui/UIScreen.h"
+#include "progression/UIGift.h"
 
 namespace br {
 
-class UIExposedGift final : public UIScreen {
+class UIExposedGift final : public UIGift {
     BR_TYPE(UIExposedGift)
 public:
-    Event<> onGiftClose;
+    bool opened = false;  // the skin has been granted
 
-    void EnableGift(Ref<ISkin> skin);
+    void Reset() override;
+    void SetSkinSettings() override;
+    void GiveSkinLogic() override;
+    void Close() override;
+
+    void FadeRaysAndWaves();
+
+protected:
+    std::string UnlockType() const override { return "levelPassed_ads"; }
 };
 
 }  // namespace br

@@ -9,12 +9,14 @@
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/UISelectableItem.h"
 
 namespace br {
 
-BR_REGISTER_COMPONENT(UIEffects)
+BR_REGISTER_COMPONENT(UIEffects,
+                      .fields = FieldTable::Of<UIEffects>().Required("UICoin", &UIEffects::UICoin))
 
 void UIEffects::Awake() {
     instance = this;

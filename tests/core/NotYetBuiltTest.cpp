@@ -1,30 +1,14 @@
-// Pieces of the game still to come: each is reached from the game scene through its real
-// reference, and each unbuilt method says so in the log once per run, however often it is
-// called.
+// Pieces of the game still to come: each unbuilt method says so in the log once per run,
+// however often it is called.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
-#include <vector>
 
-#include "core/NotYetBuilt.h"
-#include "core/User.h"
-#include "platform/util/Log.h"
-#include "progression/BoostersManager.h"
-#include "progression/UIExposedGift.h"
-#include "progression/UIFinish.h"
-#include "progression/UISkinProgress.h"
 #include "support/GameProcess.h"
-#include "support/Playthrough.h"
-#include "support/TestWorld.h"
-#include "ui/UICounterManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIPopups.h"
-#include "ui/UITutorial.h"
 
 namespace br {
 namespace {
@@ -32,55 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kNotBuilt = ": not built yet";
-
-// How often each "…: not built yet" line was written while it lives.
-struct NotBuiltLines {
-    std::map<std::string, int> counts;
-    int token = Log::AddListener([this](std::string_view line) {
-        if (line.ends_with(kNotBuilt)) ++counts[std::string(line)];
-    });
-    ~NotBuiltLines() { Log::RemoveListener(token); }
-};
-
-struct Seam {
-    std::string line;
-    std::function<void(UIManager&, User&)> call;
-};
-
-TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
-    const std::vector<Seam> seams = {
-        {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
-        {"UISkinProgress.ProgressNext",
-         [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
-        {"UIExposedGift.EnableGift",
-         [](UIManager& ui, User&) { ui.finishModule->skinScreen->EnableGift(nullptr); }},
-    };
-
-    TestWorld world{{.systems = true}};
-    world.LoadScene("Game");
-    world.Step(2);
-    ASSERT_TRUE(UIManager::instance && User::instance);
-    UIManager& ui = *UIManager::instance;
-    User& user = *User::instance;
-    ASSERT_TRUE(ui.shop && ui.upgrades && ui.counterManager && ui.tutorial && ui.popupsModule &&
-                ui.debugModule && user.boostersManager && ui.finishModule &&
-                ui.finishModule->skinProgress && ui.finishModule->skinScreen)
-        << "the game scene reaches every piece still to come through its reference";
-
-    NotYetBuilt::logged.clear();
-    NotBuiltLines log;
-    for (int round = 0; round < 5; ++round)
-        for (const Seam& seam : seams)
-            seam.call(ui, user);
-    for (const Seam& seam : seams)
-        EXPECT_EQ(log.counts[seam.line + std::string(kNotBuilt)], 1) << seam.line;
-    EXPECT_EQ(log.counts.size(), seams.size());
-
-    // A new run (a reset, as before each test) hears from a piece again.
-    NotYetBuilt::logged.clear();
-    ui.popupsModule->CountRuby();
-    EXPECT_EQ(log.counts["UIPopups.CountRuby: not built yet"], 2);
-}
 
 TEST(NotYetBuilt, AShortRunOfThreeLevelsNamesEachPieceStillToComeOnce) {
     std::string pattern = (fs::temp_directory_path() / "br-seams-XXXXXX").string();

@@ -22,8 +22,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
+#include "progression/UIShop.h"
 #include "progression/UISkinProgress.h"
 #include "support/TestWorld.h"
 #include "ui/UIEffects.h"
@@ -239,7 +241,11 @@ TEST(UIFinish, EveryWayOutRestartsTheLevelOnce) {
         finish.FailNext();
         finish.GetTreasure(nullptr);
         EXPECT_EQ(Haptics::count(HapticImpact::Medium), impacts);
-        EXPECT_EQ(log.Count("UIExposedGift.EnableGift"), way == Way::GiftClosed ? 1 : 0);
+        if (way == Way::GiftClosed) {
+            // The gift waits for the player; its close is the way out.
+            EXPECT_TRUE(finish.skinScreen->gameObject()->activeSelf());
+            finish.skinScreen->Close();
+        }
 
         ASSERT_TRUE(scene.StepUntilRestarted(2));
     }
@@ -250,6 +256,8 @@ TEST(UIFinish, WithoutASkinToUnlockTheBarStaysHidden) {
     FinishScene scene(world);
     LogLines log;
     scene.SetLevel(1, 0, false);
+    // Every level skin owned: none is left for the bar to lead to.
+    UIManager::instance->shop->UnlockAll();
     UIFinish& finish = scene.screen();
     finish.FinishMenu();
     world.StepSeconds(2.6);
