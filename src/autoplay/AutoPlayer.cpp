@@ -46,8 +46,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIBoosters.h"
 #include "progression/UIFinish.h"
 #include "progression/UIRateUs.h"
+#include "progression/UIShop.h"
 #include "progression/UIUpgradeSlot.h"
 #include "progression/UpgradesUI.h"
 #include "traps/Trap.h"
@@ -452,8 +454,11 @@ bool AutoPlayer::BoosterOfferStillToCome() const {
 // seeded sequence chooses once per offer. After an ad that gave nothing it declines.
 GameObject* AutoPlayer::BoosterOfferButton(const PressableLookup& pressable) {
     constexpr std::string_view kScreen = "Boosters Screen";
-    const GameObject* screen = GameObject::Find(kScreen);
-    if (!screen || CanvasGroup::Resolve(*screen).alpha <= 0.9f) return nullptr;
+    const UIManager* ui = UIManager::instance;
+    const GameObject* screen =
+        ui && ui->boostersModule ? ui->boostersModule->gameObject() : nullptr;
+    if (!screen || !screen->activeInHierarchy() || CanvasGroup::Resolve(*screen).alpha <= 0.9f)
+        return nullptr;
     if (level_.boosterChoice < 0) {
         level_.boosterChoice = Random::Range(0, 3);
         level_.boosterItem = Random::Range(1, 4);
@@ -472,13 +477,22 @@ GameObject* AutoPlayer::BoosterOfferButton(const PressableLookup& pressable) {
 
 // The shop is read as a person sees it: its screen up, its marker pulsing on the start menu,
 // its exit button greyed while a pick runs.
+namespace {
+// Read through the screen manager's links, not a search of the scene: this runs every look.
+GameObject* ShopScreen() {
+    const UIManager* ui = UIManager::instance;
+    GameObject* shop = ui && ui->shop ? ui->shop->gameObject() : nullptr;
+    return shop && shop->activeInHierarchy() ? shop : nullptr;
+}
+}  // namespace
+
 bool AutoPlayer::ShopShowing() const {
-    return GameObject::Find("Shop") != nullptr;
+    return ShopScreen() != nullptr;
 }
 
 namespace {
 GameObject* ShopPart(std::string_view path) {
-    GameObject* shop = GameObject::Find("Shop");
+    GameObject* shop = ShopScreen();
     Transform* part = shop ? shop->transform()->Find(path) : nullptr;
     return part && part->gameObject()->activeInHierarchy() ? part->gameObject() : nullptr;
 }
@@ -493,7 +507,9 @@ bool Interactable(const GameObject* object) {
 // leave once a page was turned. Nothing while the pick or the drag runs.
 GameObject* AutoPlayer::ChooseShopButton(const PressableLookup& pressable, double now) {
     if (!ShopShowing()) {
-        const GameObject* button = GameObject::Find("Shop Button");
+        const UIManager* ui = UIManager::instance;
+        const GameObject* button = ui && ui->shopButton ? ui->shopButton->gameObject() : nullptr;
+        if (button && !button->activeInHierarchy()) button = nullptr;
         const Transform* marker = button ? button->transform()->Find("Marker") : nullptr;
         if (level_.runStarted || !marker || !marker->gameObject()->activeInHierarchy())
             return nullptr;
