@@ -42,8 +42,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIShop.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
@@ -59,6 +62,11 @@ constexpr float kMinPause = 0.3f;
 constexpr float kMaxPause = 0.8f;
 // A pressed button that still shows (it is fading out) is left alone this long.
 constexpr double kPressedCooldown = 1.5;
+// The shop: a look at the opened page (its slots pop in, its buttons fade in) before the drag
+// that turns it, six quick moves of 24 pixels (a flick).
+constexpr double kShopSettleSeconds = 1.2;
+constexpr int kShopDragSteps = 6;
+constexpr float kShopDragStepPixels = 24;
 // Aiming: the share of the remaining screen distance the finger covers in a frame, the most it
 // moves in one frame, and how close to the window's edge it may go before it lifts.
 constexpr float kAimGain = 0.1f;
@@ -248,6 +256,10 @@ void AutoPlayer::Update() {
         return;
     }
     pendingButton_ = {};
+    if (ShopShowing()) {
+        TurnShopPage(now);
+        return;
+    }
     Aim(now);
 }
 
@@ -263,6 +275,7 @@ void AutoPlayer::TrackLevel(double now) {
             return;
         }
         level_ = LevelRun{.user = Ref<User>(user), .loadedAt = now};
+        shopDragStep_ = -1;
         finger_.Up();
         target_ = {};
         sightings_.clear();
@@ -342,8 +355,8 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",        "Start Menu",    "Game Module", "Home Screen", "Win Screen",
-        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",    "Close Ad"};
+        "GDPR",          "Start Menu", "Game Module", "Home Screen", "Win Screen", "Fail Screen",
+        "Revive Screen", "Rate Us",    "Settings",    "Shop",        "Close Ad"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -363,9 +376,9 @@ std::string AutoPlayer::ShowingScreens() const {
 // The button a person would press now, by what shows; null when none.
 GameObject* AutoPlayer::ChooseButton() {
     static const std::vector<std::string_view> names = {
-        "Close Ad",    "Close Debugger", "Agree Button",  "Star 4",
-        "Rate Button", "Revive Button",  "No Thanks",     "Bonus Button",
-        "Win Button",  "Lose Button",    "Resume Button", "Play"};
+        "Close Ad",      "Close Debugger", "Agree Button", "Star 4",     "Rate Button",
+        "Revive Button", "No Thanks",      "Bonus Button", "Win Button", "Lose Button",
+        "Resume Button", "Play",           "Shop Button",  "Buy Button", "Exit Button"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -399,8 +412,67 @@ GameObject* AutoPlayer::ChooseButton() {
     if (auto* b = pressable("Win Button")) return b;
     if (auto* b = pressable("Lose Button")) return b;
     if (auto* b = pressable("Resume Button")) return b;
+    if (ShopShowing() || !level_.shopVisited)
+        if (auto* b = ChooseShopButton(pressable, Time::unscaledTime)) return b;
+    if (ShopShowing()) return nullptr;
     if (auto* b = pressable("Play", "Start Menu")) return b;
     return nullptr;
+}
+
+// ---- the shop --------------------------------------------------------------------------------
+
+bool AutoPlayer::ShopShowing() const {
+    const UIManager* ui = UIManager::instance;
+    const UIShop* shop = ui ? ui->shop.get() : nullptr;
+    return shop && shop->gameObject()->activeInHierarchy();
+}
+
+// The shop's buttons in the order of a visit: open it when its marker pulses, buy once, and
+// leave once a page was turned. Nothing while the pick or the drag runs.
+GameObject* AutoPlayer::ChooseShopButton(const PressableLookup& pressable, double now) {
+    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
+    if (!shop) return nullptr;
+    if (!ShopShowing()) {
+        const RectTransform* marker = shop->shopButtonMarker.get();
+        if (level_.runStarted || !marker || !marker->gameObject()->activeInHierarchy())
+            return nullptr;
+        return pressable("Shop Button", "Start Menu");
+    }
+    if (!level_.shopVisited) shopOpenedAt_ = now;
+    level_.shopVisited = true;
+    if (shop->isRunning || shopDragStep_ >= 0) return nullptr;
+    if (!level_.shopBought)
+        if (auto* b = pressable("Buy Button", "Shop")) return b;
+    if (!level_.shopPaged) return nullptr;
+    return pressable("Exit Button", "Shop");
+}
+
+// A drag of the strip by a page's worth of quick moves: to the next page, or back from the
+// last one.
+void AutoPlayer::TurnShopPage(double now) {
+    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
+    if (!shop || !shop->scroll || level_.shopPaged || shop->isRunning) return;
+    if (shopDragStep_ < 0) {
+        // The page's slots pop in and the buttons fade in first; a person looks before dragging.
+        if (now < shopOpenedAt_ + kShopSettleSeconds) return;
+        const auto centre = Finger::ScreenCentre(*shop->scroll->gameObject());
+        if (!centre) return;
+        shopDragAt_ = *centre;
+        finger_.Down(shopDragAt_);
+        shopDragStep_ = 0;
+        return;
+    }
+    if (shopDragStep_ < kShopDragSteps) {
+        const int pages = int(shop->categories[size_t(shop->currentCategory)].pages.size());
+        const float direction = shop->currentPage + 1 < pages ? -1.0f : 1.0f;
+        shopDragAt_.x += direction * kShopDragStepPixels;
+        finger_.Move(shopDragAt_);
+        ++shopDragStep_;
+        return;
+    }
+    finger_.Up();
+    shopDragStep_ = -1;
+    level_.shopPaged = true;
 }
 
 void AutoPlayer::PressButton(GameObject* button, double now) {
@@ -414,6 +486,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (button->name == "Revive Button") level_.revivePressed = true;
     if (button->name == "Bonus Button") level_.bonusPressed = true;
     if (button->name == "Star 4") level_.starPressed = true;
+    if (button->name == "Buy Button") level_.shopBought = true;
     lastPressed_ = Ref<GameObject>(button);
     lastPressedAt_ = now;
     pendingButton_ = {};

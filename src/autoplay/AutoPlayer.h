@@ -14,6 +14,10 @@
 // between; an enemy about to strike still comes first. It tells where the enemies are going
 // from what it saw of them at its last looks.
 //
+// The shop: when the start menu's shop marker pulses (a page is affordable), it opens the shop
+// once that level, buys with coins if the page shown offers it, waits for the pick, turns a page
+// with a drag of the strip and leaves by the exit button.
+//
 // It lives on an object of its own that survives every reload of the game scene, prints one
 // line per level when the level's finish or fail screen shows, and a summary at the end:
 //
@@ -24,8 +28,10 @@
 // clock, so a run with --seed repeats exactly.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -92,6 +98,9 @@ private:
         bool revivePressed = false;
         bool bonusPressed = false;
         bool starPressed = false;
+        bool shopVisited = false;  // the shop was opened this level (once is enough)
+        bool shopBought = false;
+        bool shopPaged = false;
     };
     struct Target {
         Ref<GameObject> object;
@@ -130,6 +139,11 @@ private:
     void ReportLevel(bool won, double now);
     void CheckStuck(double now);
     GameObject* ChooseButton();
+    using PressableLookup =
+        std::function<GameObject*(std::string_view name, std::string_view under)>;
+    GameObject* ChooseShopButton(const PressableLookup& pressable, double now);
+    bool ShopShowing() const;
+    void TurnShopPage(double now);
     void PressButton(GameObject* button, double now);
     void Aim(double now);
     void ChooseTarget(const Camera& camera);
@@ -172,6 +186,10 @@ private:
     std::vector<TrapWatch> traps_;
     StageObjects stage_;
     bool quitting_ = false;
+    // The drag that turns a shop page: its frame (-1: none under way) and the finger's place.
+    int shopDragStep_ = -1;
+    glm::vec2 shopDragAt_{0};
+    double shopOpenedAt_ = 0;
 
     double runStartGame_ = 0;
     double runStartWall_ = 0;

@@ -39,6 +39,7 @@ class ScrollRect;
 class Sprite;
 class Text;
 class Toggle;
+class Transform;
 class UIPerfectButton;
 class UIShopItem;
 class UIShopPage;
@@ -95,7 +96,7 @@ public:
     bool isRunning = false;  // a random purchase is being animated
 
     // ---- screen ----
-    Ref<RectTransform> previewHolder;
+    Ref<Transform> previewHolder;  // a 3D node the preview camera looks at, not a layout rectangle
     Ref<Text> lockedText;
     Ref<Text> priceText;
     Ref<RectTransform> shopButtonMarker;
@@ -220,6 +221,16 @@ private:
     void CommitPurchase();
 
     bool holdCommit_ = false;
+
+    // screen
+    void HookStripDrag();
+    Ref<UIShopSlot> SelectedSlotOf(int categoryIndex) const;
+    int NearestPage(float stripX);
+    void StepToPage(int pageID);
+    void DestroyPreview();
+
+    Tween stripTween_;  // the strip sliding to a page
+    bool stripDragHooked_ = false;
 };
 
 template <>

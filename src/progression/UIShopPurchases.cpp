@@ -66,12 +66,9 @@ void UIShop::Buy(bool getMoneys, bool changePrice) {
     const int category = currentCategory;
     const int page = currentPage;
     const int price = categories[size_t(category)].pages[size_t(page)].GetActualPrice();
-    if (getMoneys && (!currencyInterface ||
-                      currencyInterface->GetMoneys(false, MoneyType::MainCurrency) < price)) {
-        Log::Line(fmt::format(
-            "shop: {} coins are not enough for {}",
-            currencyInterface ? currencyInterface->GetMoneys(false, MoneyType::MainCurrency) : 0,
-            price));
+    if (getMoneys && Coins() < price) {
+        Log::Line(
+            fmt::format("shop: {} coins are not enough for a purchase at {}", Coins(), price));
         return;
     }
     Utilities::Shuffle(candidates);
@@ -106,9 +103,8 @@ void UIShop::CompletePurchase(const std::vector<Ref<UIShopSlot>>& candidates, bo
         ShopPage& bought = categories[size_t(category)].pages[size_t(page)];
         {
             HeldCommit held(*this);
-            if (getMoneys && currencyInterface)
-                currencyInterface->RemoveMoneys(bought.GetActualPrice(), MoneyType::MainCurrency,
-                                                1);
+            if (getMoneys && Wallet())
+                Wallet()->RemoveMoneys(bought.GetActualPrice(), MoneyType::MainCurrency, 1);
             if (changePrice) bought.currentPriceID += 1;
             BuyInstant(winner, true, getMoneys ? "random_currency" : "random_ads");
         }

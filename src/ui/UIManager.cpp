@@ -42,6 +42,7 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                                     .Required("startMenu", &UIManager::startMenu)
                                     .Required("playButton", &UIManager::playButton)
                                     .Required("settingsButton", &UIManager::settingsButton)
+                                    .Required("shopButton", &UIManager::shopButton)
                                     .Required("timerCanvas", &UIManager::timerCanvas)
                                     .Required("timer", &UIManager::timer)
                                     .Required("levelText", &UIManager::levelText)
@@ -83,6 +84,10 @@ void UIManager::Awake() {
                 settings->Show();
             else
                 Log::Line("UIManager: the game scene has no settings screen to open");
+        });
+    if (shopButton)
+        shopButton->onClick.SubscribeFor(this, [this] {
+            if (shop) shop->Show();
         });
 }
 

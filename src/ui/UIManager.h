@@ -45,6 +45,7 @@ public:
     Ref<CanvasGroup> startMenu;
     Ref<Button> playButton;      // the start menu's control that runs the level
     Ref<Button> settingsButton;  // the start menu's gear, opens `settings`
+    Ref<Button> shopButton;      // the start menu's bag, opens `shop`
     Ref<CanvasGroup> timerCanvas;
     Ref<Text> timer;
     Ref<Text> levelText;

@@ -42,8 +42,8 @@ TEST(ShopPurchaseChild, DISABLED_BuysWithCoinsFrameByFrame) {
     for (int frame = 1; frame <= 300; ++frame) {
         rig.world.Step();
         if (frame == 30) {
-            // As the engine does when the game is sent to the background.
-            (void)Prefs::Save();
+            // The game sent to the background: the game manager saves.
+            rig.user->OnApplicationPause(true);
             Say("pause saved");
         }
         Say(fmt::format("frame {}", frame));
@@ -66,7 +66,7 @@ Saved ReadSaved(const std::filesystem::path& dir) {
 bool IsLine(std::string_view line, std::string_view text) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
-    return line.ends_with(text);
+    return line.ends_with(text) || line.starts_with(text);
 }
 
 TEST(ShopPurchaseDurability, AKilledPurchaseIsFoundWhollyOrNotAtAll) {
@@ -81,6 +81,8 @@ TEST(ShopPurchaseDurability, AKilledPurchaseIsFoundWhollyOrNotAtAll) {
         {"mid-animation", "shop child: frame 20", before},
         {"after a pause save mid-animation", "shop child: frame 40", before},
         {"on the completion frame, as the coins are taken", "money", before},
+        {"on the completion frame, as the unlock is reported", "Event Sended: unlock skin event",
+         before},
         {"on the completion frame, once it is done", "bought", after},
         {"after the purchase", "shop child: done", after},
     };

@@ -1,5 +1,5 @@
-// br_character_gen: writes the characters, weapons, trap props, breakable props, armour and the
-// characters' animator controllers.
+// br_character_gen: writes the characters, weapons, trap props, breakable props, armour, the
+// characters' animator controllers and the shop's skins with their templates, items and icons.
 //
 //   br_character_gen ASSETS          build everything, write the files that changed
 //   br_character_gen --check ASSETS  fail when a committed file differs from a fresh build
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "Characters.h"
+#include "Skins.h"
 
 namespace fs = std::filesystem;
 using chargen::OutFile;
@@ -25,9 +26,9 @@ namespace {
 
 std::vector<OutFile> Build() {
     std::vector<OutFile> all;
-    for (auto* part :
-         {chargen::HandsModels, chargen::WeaponModels, chargen::BlobModels, chargen::HostageModels,
-          chargen::TrapModels, chargen::PropModels, chargen::ArmorModels, chargen::Controllers})
+    for (auto* part : {chargen::HandsModels, chargen::WeaponModels, chargen::BlobModels,
+                       chargen::HostageModels, chargen::TrapModels, chargen::PropModels,
+                       chargen::ArmorModels, chargen::Controllers, chargen::SkinContent})
         for (OutFile& f : part())
             all.push_back(std::move(f));
     return all;

@@ -2,7 +2,9 @@
 // Assets are content shared by everything that refers to them: loaded once per process from
 // their file under assets/, kept while anything holds them, and unloaded when nothing does.
 // A DataAsset is a typed record of authored fields (the tuning asset, shop items, boosters);
-// a TextAsset is a plain text file (name lists).
+// a TextAsset is a plain text file (name lists). Asset is a virtual base, so one asset can be
+// both a data asset and another kind (a render texture is authored as data and drawn as a
+// texture) and still be one Asset.
 
 #include <string>
 
@@ -22,7 +24,7 @@ private:
     std::string path_;
 };
 
-class DataAsset : public Asset {
+class DataAsset : public virtual Asset {
 public:
     virtual const TypeInfo& type() const = 0;
 };

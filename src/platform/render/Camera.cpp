@@ -20,7 +20,8 @@ BR_REGISTER_COMPONENT(Camera, .fields = FieldTable::Of<Camera>()
                                             .Add("backgroundColor", &Camera::backgroundColor)
                                             .Add("rect", &Camera::rect)
                                             .Add("cullingMask", &Camera::cullingMask)
-                                            .Add("depth", &Camera::depth))
+                                            .Add("depth", &Camera::depth)
+                                            .Add("targetTexture", &Camera::targetTexture))
 
 namespace {
 std::vector<Camera*> g_enabled;
@@ -54,7 +55,9 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 glm::vec4 Camera::pixelRect() const {
-    const glm::vec2 screen{float(Screen::width), float(Screen::height)};
+    const glm::vec2 screen = targetTexture
+                                 ? glm::vec2(targetTexture->width(), targetTexture->height())
+                                 : glm::vec2(Screen::width, Screen::height);
     glm::vec2 lo = glm::clamp(glm::vec2(rect.x, rect.y), 0.0f, 1.0f);
     glm::vec2 hi = glm::clamp(glm::vec2(rect.x + rect.z, rect.y + rect.w), 0.0f, 1.0f);
     return {lo * screen, (hi - lo) * screen};

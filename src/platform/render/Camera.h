@@ -1,6 +1,10 @@
 #pragma once
 // A view into the world: where it looks from, how wide, what it clears to and which layers it
-// sees. Cameras draw in order of depth, each into its viewport rectangle of the window.
+// sees. Cameras draw in order of depth, each into its viewport rectangle of the window; a
+// camera with a targetTexture draws into that texture instead (its rect is then a share of
+// the texture), after the window's cameras and before the interface, which shows the texture
+// through a RawImage. The shop's preview camera is one: it sees only the "UI" layer and clears
+// to a colour of alpha 0, so the image shows the model alone over the screen behind it.
 //
 // Conversions between spaces, for aiming and placing things on screen:
 //   screen    pixels of the window, (0, 0) at the bottom left; z is the distance in world
@@ -17,6 +21,7 @@
 #include "platform/object/Component.h"
 #include "platform/render/GeometryUtility.h"
 #include "platform/render/Ray.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/util/Color.h"
 
 namespace br {
@@ -41,13 +46,15 @@ public:
     glm::vec4 rect{0, 0, 1, 1};  // viewport x, y, width, height as shares of the window
     uint32_t cullingMask = ~0u;  // bit n: the camera sees layer n
     float depth = 0;             // lower draws first
+    std::shared_ptr<RenderTexture> targetTexture;  // null: the window
 
     // The first enabled camera on an active object tagged "MainCamera".
     static Camera* main();
     // Enabled cameras on active objects, in drawing order.
     static std::vector<Camera*> allCameras();
 
-    // The viewport in pixels (x, y from the bottom left, width, height).
+    // The viewport in pixels of what it draws into, the window or its target texture (x, y
+    // from the bottom left, width, height).
     glm::vec4 pixelRect() const;
     int pixelWidth() const { return int(pixelRect().z); }
     int pixelHeight() const { return int(pixelRect().w); }

@@ -110,8 +110,13 @@ void FrameBuilder::Build(FramePacket& frame, int width, int height) {
     frame.width = width;
     frame.height = height;
     Environment(frame.environment);
-    for (Camera* camera : Camera::allCameras())
-        BuildView(frame, *camera);
+    // The window's views first, then those drawn into textures: the interface that follows
+    // shows each texture's frame of this same frame.
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    for (Camera* camera : cameras)
+        if (!camera->targetTexture) BuildView(frame, *camera);
+    for (Camera* camera : cameras)
+        if (camera->targetTexture) BuildView(frame, *camera);
     Renderer::MarkFrameDrawn(frame_);
     if (Camera* main = Camera::main()) {
         frame.uiHasCamera = true;
@@ -122,6 +127,7 @@ void FrameBuilder::Build(FramePacket& frame, int width, int height) {
 
 void FrameBuilder::BuildView(FramePacket& frame, Camera& camera) {
     ViewPacket packet;
+    packet.target = camera.targetTexture;
     packet.viewport = camera.pixelRect();
     if (packet.viewport.z < 1 || packet.viewport.w < 1) return;
     packet.worldToClip = camera.worldToClipMatrix();

@@ -1,7 +1,8 @@
 #pragma once
-// The CPU side of drawing a frame: for every camera in order, the renderers it sees (by layer
-// and view volume), their draws, the decals of projectors, and the sorting; then the
-// interface's list. Everything the backend needs ends up in a FramePacket.
+// The CPU side of drawing a frame: for every camera in order (the window's cameras, then those
+// that draw into a texture), the renderers it sees (by layer and view volume), their draws,
+// the decals of projectors, and the sorting; then the interface's list. Everything the backend
+// needs ends up in a FramePacket.
 
 #include "platform/render/FramePacket.h"
 #include "platform/render/GeometryUtility.h"

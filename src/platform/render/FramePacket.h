@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct EnvironmentPacket {
 };
 
 struct ViewPacket {
-    glm::vec4 viewport{0};  // pixels from the bottom left
+    std::shared_ptr<const RenderTexture> target;  // null: the window
+    glm::vec4 viewport{0};                        // pixels from the bottom left
     glm::mat4 worldToClip{1};
     glm::vec3 cameraPosition{0};
     CameraClearFlags clear = CameraClearFlags::Skybox;

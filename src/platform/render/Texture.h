@@ -2,7 +2,8 @@
 // An image the renderer can draw: pixels kept on the CPU side (RGBA, 8 bits a channel, rows
 // top first), uploaded by the backend when it first draws it or after a change. Sprites, the
 // font atlas and render targets read back for screenshots all use it. Loaded from PNG files
-// by the asset store; made in code for generated images.
+// by the asset store; made in code for generated images. A RenderTexture is a texture whose
+// pixels live on the device only: a camera draws into it and the interface shows it.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ namespace br {
 enum class TextureFilter { Linear, Point };
 enum class TextureWrap { Clamp, Repeat };
 
-class Texture : public Asset {
+class Texture : public virtual Asset {
 public:
     Texture() = default;
     Texture(int width, int height) { Resize(width, height); }
@@ -35,13 +36,17 @@ public:
     void MarkChanged() { ++version_; }
     // Bumped by every change; the backend compares it with what it uploaded.
     uint64_t version() const { return version_; }
+    // True for a RenderTexture: its pixels() stay empty, the backend draws into it.
+    virtual bool isRenderTarget() const { return false; }
 
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
     bool mipmaps = true;
 
-private:
+protected:
     int width_ = 0, height_ = 0;
+
+private:
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
 };

@@ -119,9 +119,11 @@ void Canvas::FitToScreen(bool driveTransform) {
     r.anchoredPosition = glm::vec2(0);
     r.sizeDelta = screen / scaleFactor_;
     if (renderMode != RenderMode::ScreenSpaceOverlay || !driveTransform) return;
-    // The overlay's Transform is the screen, so positions below it read in pixels.
+    // The overlay's Transform is the screen, so positions below it read in pixels. The scale
+    // is the same on every axis: a 3D model and the camera that looks at it inside the
+    // interface (the shop's preview) keep their shape and their framing on every screen.
     Transform& t = *transform();
-    const glm::vec3 position(screen * 0.5f, 0), scale(scaleFactor_, scaleFactor_, 1);
+    const glm::vec3 position(screen * 0.5f, 0), scale(scaleFactor_);
     if (t.localPosition() != position) t.SetLocalPosition(position);
     if (t.localScale() != scale) t.SetLocalScale(scale);
     if (t.localRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));

@@ -130,6 +130,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!viewRect()->ScreenPointToLocal(e.pressPosition, pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
+    onBeginDrag.Raise();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
@@ -143,11 +144,14 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         for (int a = 0; a < 2; ++a)
             if (offset[a] != 0) position[a] -= RubberDelta(offset[a], viewBounds_.size()[a]);
     SetContentPosition(position);
+    onDrag.Raise();
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
     (void)e;
+    if (!dragging_) return;
     dragging_ = false;
+    onEndDrag.Raise();
 }
 
 bool ScrollRect::SnapTarget(glm::vec2& position) const {

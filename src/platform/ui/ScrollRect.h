@@ -45,6 +45,11 @@ public:
     bool snapToChildren = false;
     // The normalised position, raised whenever the content moves.
     Event<glm::vec2> onValueChanged;
+    // A drag of the content: its start, each move (raised after the content has followed the
+    // finger) and its end, for owners that page the content themselves.
+    Event<> onBeginDrag;
+    Event<> onDrag;
+    Event<> onEndDrag;
 
     glm::vec2 velocity() const { return velocity_; }
     void SetVelocity(glm::vec2 v) { velocity_ = v; }

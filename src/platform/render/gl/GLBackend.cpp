@@ -1,5 +1,5 @@
-// The OpenGL backend. Sections: set-up · uploads · a frame · world draws · sky · interface ·
-// read-back.
+// The OpenGL backend. Sections: set-up · uploads · render targets · a frame · world draws ·
+// sky · interface · read-back.
 
 #include "platform/render/gl/GLBackend.h"
 
@@ -142,6 +142,7 @@ Result<void> GLBackend::Init() {
     ui_.transform = glGetUniformLocation(ui_.id, "uTransform");
     ui_.texture = glGetUniformLocation(ui_.id, "uTexture");
     ui_.alphaOnly = glGetUniformLocation(ui_.id, "uAlphaOnly");
+    ui_.premultiplied = glGetUniformLocation(ui_.id, "uPremultiplied");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynamicVao_);
@@ -171,6 +172,10 @@ Result<void> GLBackend::Init() {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glGenTextures(1, &clear_);
+    glBindTexture(GL_TEXTURE_2D, clear_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
 
     for (int point = 0; point < 2; ++point)
         for (int repeat = 0; repeat < 2; ++repeat)
@@ -205,6 +210,8 @@ GLBackend::~GLBackend() {
     }
     for (auto& [_, t] : textures_)
         glDeleteTextures(1, &t.id);
+    for (auto& [_, t] : targets_)
+        DeleteRenderTarget(t);
     for (auto& a : samplers_)
         for (auto& b : a)
             glDeleteSamplers(2, b);
@@ -213,6 +220,7 @@ GLBackend::~GLBackend() {
     const GLuint arrays[] = {emptyVao_, dynamicVao_, uiVao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &clear_);
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
@@ -265,6 +273,11 @@ unsigned GLBackend::MeshVao(const std::shared_ptr<const Mesh>& mesh) {
 }
 
 unsigned GLBackend::TextureId(const std::shared_ptr<const Texture>& texture, bool& mipmaps) {
+    if (texture && texture->isRenderTarget()) {
+        mipmaps = false;
+        const GpuTarget* t = RenderTarget(texture);
+        return t ? t->color : clear_;
+    }
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         mipmaps = false;
         return white_;
@@ -315,6 +328,14 @@ void GLBackend::Forget() {
             ++it;
         }
     }
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second.owner.expired()) {
+            DeleteRenderTarget(it->second);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GLBackend::UploadDynamic(const FramePacket& frame) {
@@ -325,6 +346,85 @@ void GLBackend::UploadDynamic(const FramePacket& frame) {
                  frame.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(frame.indices.size() * sizeof(uint32_t)),
                  frame.indices.data(), GL_STREAM_DRAW);
+}
+
+// ---- render targets -------------------------------------------------------------------
+
+GLBackend::GpuTarget* GLBackend::RenderTarget(const std::shared_ptr<const Texture>& texture) {
+    GpuTarget& t = targets_[texture.get()];
+    const bool same =
+        t.owner.lock() == texture && t.width == texture->width() && t.height == texture->height();
+    if (same) return t.broken ? nullptr : &t;
+    // New, resized, or a new texture at the address of one that is gone.
+    DeleteRenderTarget(t);
+    t.owner = texture;
+    t.width = texture->width();
+    t.height = texture->height();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    t.broken = !MakeRenderTarget(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (t.broken) {
+        Log::Warning("render: no {}x{} render target here; its camera is not drawn", t.width,
+                     t.height);
+        DeleteRenderTarget(t);
+        return nullptr;
+    }
+    return &t;
+}
+
+bool GLBackend::MakeRenderTarget(GpuTarget& t) {
+    if (t.width <= 0 || t.height <= 0) return false;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (samples_ == 0) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  t.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    // Transparent until a camera first draws into it.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (samples_ == 0) return true;
+    glGenFramebuffers(1, &t.drawFbo);
+    glGenRenderbuffers(1, &t.drawColor);
+    glGenRenderbuffers(1, &t.drawDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.drawColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, t.width, t.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.drawDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, t.width,
+                                     t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.drawColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.drawDepth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GLBackend::ResolveRenderTarget(const GpuTarget& t) {
+    if (!t.drawFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.drawFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void GLBackend::DeleteRenderTarget(GpuTarget& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteFramebuffers(1, &t.drawFbo);
+    glDeleteTextures(1, &t.color);
+    const GLuint buffers[] = {t.depth, t.drawColor, t.drawDepth};
+    glDeleteRenderbuffers(3, buffers);
+    t.fbo = t.color = t.depth = t.drawFbo = t.drawColor = t.drawDepth = 0;
 }
 
 // ---- a frame --------------------------------------------------------------------------
@@ -356,7 +456,8 @@ void GLBackend::EnsureTarget(int width, int height) {
 void GLBackend::Draw(const FramePacket& frame, RenderStats& stats) {
     if (frame.width <= 0 || frame.height <= 0) return;
     EnsureTarget(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? fbo_ : 0);
+    const GLuint window = samples_ ? fbo_ : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
     lastWidth_ = frame.width;
     lastHeight_ = frame.height;
 
@@ -370,8 +471,19 @@ void GLBackend::Draw(const FramePacket& frame, RenderStats& stats) {
 
     UploadDynamic(frame);
     stats.dynamicVertices = frame.vertices.size();
-    for (const ViewPacket& view : frame.views)
+    for (const ViewPacket& view : frame.views) {
+        if (!view.target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, window);
+            DrawView(frame, view, stats);
+            continue;
+        }
+        const GpuTarget* target = RenderTarget(view.target);
+        if (!target) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->drawFbo ? target->drawFbo : target->fbo);
         DrawView(frame, view, stats);
+        ResolveRenderTarget(*target);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
     DrawInterface(frame, stats);
 
     if (samples_) {
@@ -399,7 +511,10 @@ void GLBackend::DrawView(const FramePacket& frame, const ViewPacket& view, Rende
     glDepthMask(GL_TRUE);
     switch (view.clear) {
         case CameraClearFlags::SolidColor:
-            glClearColor(view.background.r, view.background.g, view.background.b, 1);
+            // A texture keeps the colour's alpha, so what the camera leaves clear shows what
+            // is behind the image; the window is opaque.
+            glClearColor(view.background.r, view.background.g, view.background.b,
+                         view.target ? view.background.a : 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Skybox:
@@ -573,7 +688,7 @@ void GLBackend::DrawInterface(const FramePacket& frame, RenderStats& stats) {
     glUseProgram(ui_.id);
     glUniform1i(ui_.texture, 0);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    int premultiplied = -1;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     // Pixels from the top left to clip space.
@@ -607,6 +722,14 @@ void GLBackend::DrawInterface(const FramePacket& frame, RenderStats& stats) {
             glDisable(GL_SCISSOR_TEST);
         }
         glUniform1i(ui_.alphaOnly, cmd.alphaOnlyTexture ? 1 : 0);
+        // A camera's frame holds colour already multiplied by its alpha (its soft edges).
+        const int wantPremultiplied = cmd.texture && cmd.texture->isRenderTarget() ? 1 : 0;
+        if (wantPremultiplied != premultiplied) {
+            premultiplied = wantPremultiplied;
+            glUniform1i(ui_.premultiplied, premultiplied);
+            glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         BindTexture(cmd.texture, cmd.texture && cmd.texture->wrap == TextureWrap::Repeat ? 1 : 0,
                     false);
         glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,

@@ -215,10 +215,14 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
+uniform int uPremultiplied;  // a camera's frame: its colour is already multiplied by its alpha
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
+    if (uPremultiplied == 1)
+        fragColor = vec4(t.rgb * vColor.rgb * vColor.a, t.a * vColor.a);
+    else
+        fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
 }
 )glsl";
 
