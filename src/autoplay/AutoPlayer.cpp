@@ -46,6 +46,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
+#include "progression/UIChest.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIShop.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
@@ -356,7 +358,7 @@ std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
         "GDPR",          "Start Menu", "Game Module", "Home Screen", "Win Screen", "Fail Screen",
-        "Revive Screen", "Rate Us",    "Settings",    "Shop",        "Close Ad"};
+        "Revive Screen", "Rate Us",    "Settings",    "Shop",        "Chest Room", "Close Ad"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -376,9 +378,10 @@ std::string AutoPlayer::ShowingScreens() const {
 // The button a person would press now, by what shows; null when none.
 GameObject* AutoPlayer::ChooseButton() {
     static const std::vector<std::string_view> names = {
-        "Close Ad",      "Close Debugger", "Agree Button", "Star 4",     "Rate Button",
-        "Revive Button", "No Thanks",      "Bonus Button", "Win Button", "Lose Button",
-        "Resume Button", "Play",           "Shop Button",  "Buy Button", "Exit Button"};
+        "Close Ad",    "Close Debugger", "Agree Button",  "Star 4",
+        "Rate Button", "Revive Button",  "No Thanks",     "Bonus Button",
+        "Win Button",  "Lose Button",    "Resume Button", "Play",
+        "Shop Button", "Buy Button",     "Exit Button",   "Keys Ad Button"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -391,9 +394,10 @@ GameObject* AutoPlayer::ChooseButton() {
                 return o;
         return nullptr;
     };
-    if (found.empty()) return nullptr;
     // Overlays first: they cover everything else.
     if (auto* b = pressable("Close Ad")) return b;
+    if (auto* b = ChooseChestRoomButton(pressable)) return b;
+    if (found.empty()) return nullptr;
     if (auto* b = pressable("Close Debugger")) return b;
     if (auto* b = pressable("Agree Button")) return b;
     // Rate us: four stars (five would open the store page), then rate.
@@ -416,6 +420,26 @@ GameObject* AutoPlayer::ChooseButton() {
         if (auto* b = ChooseShopButton(pressable, Time::unscaledTime)) return b;
     if (ShopShowing()) return nullptr;
     if (auto* b = pressable("Play", "Start Menu")) return b;
+    return nullptr;
+}
+
+// ---- the chest room --------------------------------------------------------------------------
+
+// The chest room's buttons: every chest while keys are left, the extra keys once, then the
+// decline. Null when the room is not up or has nothing to press yet.
+GameObject* AutoPlayer::ChooseChestRoomButton(const PressableLookup& pressable) const {
+    const UIChestRoom* room = UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
+    if (!room || !room->gameObject()->activeInHierarchy() || room->closing()) return nullptr;
+    if (room->ready && room->collectedKeys > 0) {
+        for (const Ref<UIChest>& chest : room->chests)
+            if (chest && !chest->isDone && Pressable(*chest->gameObject()))
+                return chest->gameObject();
+        return nullptr;
+    }
+    if (!room->offeringKeys() || room->adRequested()) return nullptr;
+    if (!level_.chestAdPressed)
+        if (auto* b = pressable("Keys Ad Button", "Chest Room")) return b;
+    if (level_.chestAdPressed) return pressable("No Thanks", "Chest Room");
     return nullptr;
 }
 
@@ -487,6 +511,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (button->name == "Bonus Button") level_.bonusPressed = true;
     if (button->name == "Star 4") level_.starPressed = true;
     if (button->name == "Buy Button") level_.shopBought = true;
+    if (button->name == "Keys Ad Button") level_.chestAdPressed = true;
     lastPressed_ = Ref<GameObject>(button);
     lastPressedAt_ = now;
     pendingButton_ = {};

@@ -101,6 +101,7 @@ private:
         bool shopVisited = false;  // the shop was opened this level (once is enough)
         bool shopBought = false;
         bool shopPaged = false;
+        bool chestAdPressed = false;  // the extra keys were asked for once this level
     };
     struct Target {
         Ref<GameObject> object;
@@ -143,6 +144,7 @@ private:
         std::function<GameObject*(std::string_view name, std::string_view under)>;
     GameObject* ChooseShopButton(const PressableLookup& pressable, double now);
     bool ShopShowing() const;
+    GameObject* ChooseChestRoomButton(const PressableLookup& pressable) const;
     void TurnShopPage(double now);
     void PressButton(GameObject* button, double now);
     void Aim(double now);

@@ -30,6 +30,7 @@ class UIRateUs;
 class UIReviveScreen;
 class UISettings;
 class UICounterManager;
+class UIChestRoom;
 class UIDebug;
 class UIPopups;
 class UIShop;
@@ -69,6 +70,7 @@ public:
     Ref<UIGame> gameModule;
     Ref<UIFinish> finishModule;
     Ref<UIPopups> popupsModule;
+    Ref<UIChestRoom> chestRoom;  // optional: the room a key-earning win goes through
     Ref<UIDebug> debugModule;
     Ref<UISettings> settings;
     Ref<UIRateUs> rateUs;
