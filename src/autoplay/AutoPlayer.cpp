@@ -42,13 +42,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
-#include "progression/UIChest.h"
-#include "progression/UIChestRoom.h"
-#include "progression/UIShop.h"
 #include "traps/Trap.h"
 #include "traps/TrapActivator.h"
 #include "ui/UIManager.h"
@@ -425,71 +420,107 @@ GameObject* AutoPlayer::ChooseButton() {
 
 // ---- the chest room --------------------------------------------------------------------------
 
-// The chest room's buttons: every chest while keys are left, the extra keys once, then the
-// decline. Null when the room is not up or has nothing to press yet.
+namespace {
+// The chest room while it shows, or null.
+GameObject* ShowingChestRoom() {
+    GameObject* room = GameObject::Find("Chest Room");
+    return room && CanvasGroup::Resolve(*room).alpha > 0.9f ? room : nullptr;
+}
+
+// A chest not opened yet: its model stands at full size (an opened one spins away).
+bool ClosedChest(const GameObject& chest) {
+    const Transform* model = chest.transform()->Find("Model");
+    return model && model->localScale().x > 1.5f;
+}
+
+// The keys the room shows: popped in, their key still inside.
+int KeysShown(const GameObject& room) {
+    const Transform* keys = room.transform()->Find("Keys");
+    int shown = 0;
+    if (!keys) return 0;
+    for (const Transform* key : keys->children())
+        shown += key->localScale().x > 0.9f && key->childCount() > 0 &&
+                 key->children()[0]->localScale().x > 0.9f;
+    return shown;
+}
+}  // namespace
+
+// The chest room as a person plays it: a closed chest while keys show, the extra keys once,
+// then the decline. Null when the room is not up or has nothing to press yet.
 GameObject* AutoPlayer::ChooseChestRoomButton(const PressableLookup& pressable) const {
-    const UIChestRoom* room = UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
-    if (!room || !room->gameObject()->activeInHierarchy() || room->closing()) return nullptr;
-    if (room->ready && room->collectedKeys > 0) {
-        for (const Ref<UIChest>& chest : room->chests)
-            if (chest && !chest->isDone && Pressable(*chest->gameObject()))
+    GameObject* room = ShowingChestRoom();
+    if (!room) return nullptr;
+    if (KeysShown(*room) > 0) {
+        const Transform* grid = room->transform()->Find("Chests");
+        if (!grid) return nullptr;
+        for (Transform* chest : grid->children())
+            if (ClosedChest(*chest->gameObject()) && Pressable(*chest->gameObject()))
                 return chest->gameObject();
         return nullptr;
     }
-    if (!room->offeringKeys() || room->adRequested()) return nullptr;
-    if (!level_.chestAdPressed)
-        if (auto* b = pressable("Keys Ad Button", "Chest Room")) return b;
-    if (level_.chestAdPressed) return pressable("No Thanks", "Chest Room");
-    return nullptr;
+    if (!level_.chestAdPressed) return pressable("Keys Ad Button", "Chest Room");
+    return pressable("No Thanks", "Chest Room");
 }
 
 // ---- the shop --------------------------------------------------------------------------------
 
+// The shop is read as a person sees it: its screen up, its marker pulsing on the start menu,
+// its exit button greyed while a pick runs.
 bool AutoPlayer::ShopShowing() const {
-    const UIManager* ui = UIManager::instance;
-    const UIShop* shop = ui ? ui->shop.get() : nullptr;
-    return shop && shop->gameObject()->activeInHierarchy();
+    return GameObject::Find("Shop") != nullptr;
 }
+
+namespace {
+GameObject* ShopPart(std::string_view path) {
+    GameObject* shop = GameObject::Find("Shop");
+    Transform* part = shop ? shop->transform()->Find(path) : nullptr;
+    return part && part->gameObject()->activeInHierarchy() ? part->gameObject() : nullptr;
+}
+
+bool Interactable(const GameObject* object) {
+    const auto* selectable = object ? object->GetComponent<Selectable>() : nullptr;
+    return selectable && selectable->IsInteractable();
+}
+}  // namespace
 
 // The shop's buttons in the order of a visit: open it when its marker pulses, buy once, and
 // leave once a page was turned. Nothing while the pick or the drag runs.
 GameObject* AutoPlayer::ChooseShopButton(const PressableLookup& pressable, double now) {
-    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
-    if (!shop) return nullptr;
     if (!ShopShowing()) {
-        const RectTransform* marker = shop->shopButtonMarker.get();
+        const GameObject* button = GameObject::Find("Shop Button");
+        const Transform* marker = button ? button->transform()->Find("Marker") : nullptr;
         if (level_.runStarted || !marker || !marker->gameObject()->activeInHierarchy())
             return nullptr;
         return pressable("Shop Button", "Start Menu");
     }
     if (!level_.shopVisited) shopOpenedAt_ = now;
     level_.shopVisited = true;
-    if (shop->isRunning || shopDragStep_ >= 0) return nullptr;
+    const bool picking = !Interactable(ShopPart("Frame/Exit Button"));
+    if (picking || shopDragStep_ >= 0) return nullptr;
     if (!level_.shopBought)
         if (auto* b = pressable("Buy Button", "Shop")) return b;
     if (!level_.shopPaged) return nullptr;
     return pressable("Exit Button", "Shop");
 }
 
-// A drag of the strip by a page's worth of quick moves: to the next page, or back from the
-// last one.
+// A drag of the strip by a page's worth of quick moves: to the next page, or back when the
+// page shown is the last (its right arrow is gone).
 void AutoPlayer::TurnShopPage(double now) {
-    const UIShop* shop = UIManager::instance ? UIManager::instance->shop.get() : nullptr;
-    if (!shop || !shop->scroll || level_.shopPaged || shop->isRunning) return;
+    GameObject* strip = ShopPart("Frame/Pages");
+    if (!strip || level_.shopPaged || !Interactable(ShopPart("Frame/Exit Button"))) return;
     if (shopDragStep_ < 0) {
         // The page's slots pop in and the buttons fade in first; a person looks before dragging.
         if (now < shopOpenedAt_ + kShopSettleSeconds) return;
-        const auto centre = Finger::ScreenCentre(*shop->scroll->gameObject());
+        const auto centre = Finger::ScreenCentre(*strip);
         if (!centre) return;
         shopDragAt_ = *centre;
+        shopDragLeft_ = Interactable(ShopPart("Frame/Right Arrow"));
         finger_.Down(shopDragAt_);
         shopDragStep_ = 0;
         return;
     }
     if (shopDragStep_ < kShopDragSteps) {
-        const int pages = int(shop->categories[size_t(shop->currentCategory)].pages.size());
-        const float direction = shop->currentPage + 1 < pages ? -1.0f : 1.0f;
-        shopDragAt_.x += direction * kShopDragStepPixels;
+        shopDragAt_.x += (shopDragLeft_ ? -1.0f : 1.0f) * kShopDragStepPixels;
         finger_.Move(shopDragAt_);
         ++shopDragStep_;
         return;

@@ -191,6 +191,7 @@ private:
     // The drag that turns a shop page: its frame (-1: none under way) and the finger's place.
     int shopDragStep_ = -1;
     glm::vec2 shopDragAt_{0};
+    bool shopDragLeft_ = true;
     double shopOpenedAt_ = 0;
 
     double runStartGame_ = 0;

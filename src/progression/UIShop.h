@@ -223,14 +223,14 @@ private:
     bool holdCommit_ = false;
 
     // screen
-    void HookStripDrag();
+    void BindControls();
     Ref<UIShopSlot> SelectedSlotOf(int categoryIndex) const;
     int NearestPage(float stripX);
     void StepToPage(int pageID);
     void DestroyPreview();
 
     Tween stripTween_;  // the strip sliding to a page
-    bool stripDragHooked_ = false;
+    bool controlsBound_ = false;
 };
 
 template <>

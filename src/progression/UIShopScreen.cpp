@@ -149,14 +149,29 @@ void UIShop::CreatePages(int categoryIndex) {
 
 void UIShop::OnEnable() {
     UIScreen::OnEnable();
-    HookStripDrag();
+    BindControls();
     Haptics::MediumImpact();
+    // A category without a tab is never the one the shop opens on.
+    for (size_t i = 0; i < categories.size() && categories[size_t(currentCategory)].disabled; ++i)
+        if (!categories[i].disabled) currentCategory = int(i);
     ChangeCategory(currentCategory, true);
 }
 
-void UIShop::HookStripDrag() {
-    if (stripDragHooked_ || !scroll) return;
-    stripDragHooked_ = true;
+// What a press on each control of the screen does, and the strip's drag, bound once.
+void UIShop::BindControls() {
+    if (controlsBound_) return;
+    controlsBound_ = true;
+    auto bind = [this](Component* control, void (UIShop::*action)()) {
+        Button* button = control ? control->GetComponent<Button>() : nullptr;
+        if (button) button->onClick.SubscribeFor(this, [this, action] { (this->*action)(); });
+    };
+    bind(buyButton.get(), static_cast<void (UIShop::*)()>(&UIShop::Buy));
+    bind(watchADButton.get(), &UIShop::GetMoneysForADVideo);
+    bind(videoSkinButton.get(), &UIShop::GetSkinForADVideo);
+    bind(exitButton.get(), &UIShop::ExitShop);
+    bind(leftPageArrow.get(), &UIShop::PreviousPage);
+    bind(rightPageArrow.get(), &UIShop::NextPage);
+    if (!scroll) return;
     scroll->onBeginDrag.SubscribeFor(this, [this] { OnFingerStartDrag(); });
     scroll->onDrag.SubscribeFor(this, [this] { OnFingerDrag(); });
     scroll->onEndDrag.SubscribeFor(this, [this] { OnFingerRelease(); });
@@ -393,11 +408,17 @@ void UIShop::RunPreviewAnimation() {
             .SetEase(Ease::InOutSine)
             .SetLoops(-1, LoopType::Yoyo)
             .SetUpdate(true);
-        Tweens::LocalMoveY(*holder, kPreviewBob, 1)
-            .SetRelative()
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetUpdate(true);
+        // A holder laid out as an interface element keeps its place in its anchored position.
+        Tween bob;
+        if (RectTransform* rect = RectTransform::Of(holder->gameObject())) {
+            Tweens::Kill(*rect);
+            bob = Tweens::To([rect] { return rect->anchoredPosition.y; },
+                             [rect](float y) { rect->anchoredPosition.y = y; }, kPreviewBob, 1)
+                      .SetTarget(rect);
+        } else {
+            bob = Tweens::LocalMoveY(*holder, kPreviewBob, 1);
+        }
+        bob.SetRelative().SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
     }
     if (RectTransform* r = rays.get()) {
         Transform& t = *r->transform();

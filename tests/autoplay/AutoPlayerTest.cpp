@@ -11,7 +11,11 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Reachability.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/UIShop.h"
 #include "support/TestWorld.h"
+#include "ui/UIEffects.h"
+#include "ui/UIManager.h"
 
 namespace br {
 namespace {
@@ -56,6 +60,33 @@ TEST_F(AutoPlay, PlayerStartsTheRunAndItsBeamKills) {
     EXPECT_TRUE(
         StepUntil([] { return Level::instance && Level::instance->countKillEnemy > 0; }, 60))
         << "the aim reaches the enemies and the beam beats one";
+    EXPECT_FALSE(player.stuck);
+}
+
+// With coins enough the start menu's shop marker pulses: the player opens the shop, buys with
+// coins, waits for the pick, turns a page with a drag, leaves by the exit button and plays.
+TEST(AutoPlayShop, ThePlayerVisitsTheShopWhenItsMarkerPulses) {
+    TestWorld world{{.systems = true}};
+    Prefs::SetInt("moneys", 5000);
+    world.LoadScene("Game");
+    world.Step(2);
+    GameObject::Create("Effects")->AddComponent<UIEffects>();
+    UIShop& shop = *UIManager::instance->shop;
+    ASSERT_TRUE(shop.shopButtonMarker->gameObject()->activeSelf());
+
+    AutoPlayer& player = AutoPlayer::Install(world.engine(), {.printLevels = false});
+    bool sawPick = false;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            sawPick = sawPick || shop.isRunning;
+            return User::instance->gameIsRunning;
+        },
+        30));
+    EXPECT_TRUE(sawPick) << "a purchase was animated";
+    EXPECT_LT(User::instance->moneys, 5000);
+    EXPECT_NE(Prefs::GetString("ShopData_Blasters", ""), "Blaster,") << "a second blaster is owned";
+    EXPECT_EQ(shop.currentPage, 1) << "a page was turned";
+    EXPECT_FALSE(shop.gameObject()->activeSelf());
     EXPECT_FALSE(player.stuck);
 }
 

@@ -1,8 +1,8 @@
 // The shop's skins as committed: every item of the shop's catalogue (the UIShop "categories"
 // block in prefabs/ui/Shop.json) has its item asset, model, template, both icons and, for a
 // level item, its picture, and nothing under the skins' folders is left over; the check
-// itself is shown on a small catalogue written for the purpose. The templates load and work:
-// a shell skin throws like the default shell.
+// itself is shown on a small catalogue written for the purpose. The templates and items load
+// as the game reads them: a shell skin is a throwable shell, a blaster wears its own gun.
 
 #include <gtest/gtest.h>
 

@@ -144,7 +144,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         for (int a = 0; a < 2; ++a)
             if (offset[a] != 0) position[a] -= RubberDelta(offset[a], viewBounds_.size()[a]);
     SetContentPosition(position);
-    onDrag.Raise();
+    // The event system calls on every frame of a held drag; owners hear of moves only.
+    if (e.delta != glm::vec2(0)) onDrag.Raise();
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {

@@ -45,8 +45,9 @@ public:
     bool snapToChildren = false;
     // The normalised position, raised whenever the content moves.
     Event<glm::vec2> onValueChanged;
-    // A drag of the content: its start, each move (raised after the content has followed the
-    // finger) and its end, for owners that page the content themselves.
+    // A drag of the content: its start, each move of the finger (raised after the content has
+    // followed it; a frame the finger holds still is none) and its end, for owners that page
+    // the content themselves.
     Event<> onBeginDrag;
     Event<> onDrag;
     Event<> onEndDrag;

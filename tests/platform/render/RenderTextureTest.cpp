@@ -53,8 +53,8 @@ Camera* AddStage() {
 }
 
 // The shop's preview as its prefab builds it, in a 540×960 interface: the image in the top
-// left corner of the screen, a model on the "UI" layer under its holder at the scale the shop
-// gives it.
+// left corner of the screen, a model on the "UI" layer under its holder, scaled up as the shop
+// scales its skins.
 RectTransform& AddPreview() {
     GameObject* root = GameObject::Create("UI");
     auto* canvas = root->AddComponent<Canvas>();
@@ -68,7 +68,8 @@ RectTransform& AddPreview() {
     rect.sizeDelta = glm::vec2(240);
     Transform* holder = preview->transform()->Find("previewHolder");
     EXPECT_NE(holder, nullptr);
-    GameObject* model = AddShape(PrimitiveType::Sphere, {0, 0, 0}, 300, kModel, holder);
+    EXPECT_NE(RectTransform::Of(holder->gameObject()), nullptr) << "the shop holds it as one";
+    GameObject* model = AddShape(PrimitiveType::Sphere, {0, 0, 0}, 100, kModel, holder);
     model->SetLayer(kUILayer);
     return rect;
 }
@@ -99,6 +100,26 @@ TEST(RenderTexture, AModelOnTheUILayerShowsInItsImageAndNotInTheMainView) {
     }
 }
 
+TEST(RenderTexture, AHalfClearModelComposesOverTheScreenAsIfDrawnOnIt) {
+    RenderWorld r(180, 320);
+    ASSERT_TRUE(r.ready());
+    RenderSettings::Reset();
+    UISystem::Install(r.world().engine());
+    AddStage();
+    RectTransform& image = AddPreview();
+    auto* model = image.transform()->Find("previewHolder")->GetChild(0)->gameObject();
+    model->GetComponent<MeshRenderer>()->materials = {std::make_shared<Material>(
+        ShaderKind::Transparent, Color(kModel.r, kModel.g, kModel.b, 0.5f))};
+    auto frame = r.Frame();
+    ASSERT_TRUE(frame);
+    const Color half((kModel.r + kBackground.r) / 2, (kModel.g + kBackground.g) / 2,
+                     (kModel.b + kBackground.b) / 2);
+    const Color seen = RenderWorld::At(*frame, 40, frame->height() - 1 - 40);
+    EXPECT_TRUE(RenderWorld::Near(seen, half))
+        << "half the model and half the screen behind the image, not darker: " << seen.r << ", "
+        << seen.g << ", " << seen.b;
+}
+
 TEST(RenderTexture, TheImageFramesTheModelAlikeOnEveryScreenSize) {
     // The interface scales with the screen; the model's share of its image stays the same.
     float share[2] = {};
@@ -110,6 +131,7 @@ TEST(RenderTexture, TheImageFramesTheModelAlikeOnEveryScreenSize) {
         UISystem::Install(r.world().engine());
         AddStage();
         RectTransform& image = AddPreview();
+        r.Frame();  // the interface is laid out for this screen as the first frame is drawn
         auto frame = r.Frame();
         ASSERT_TRUE(frame);
         const int side = int(image.rect().width * float(screens[i].x) / 540.0f);

@@ -360,10 +360,15 @@ GLBackend::GpuTarget* GLBackend::RenderTarget(const std::shared_ptr<const Textur
     t.owner = texture;
     t.width = texture->width();
     t.height = texture->height();
+    // Made while the interface draws too (an image of a camera that has not drawn yet): the
+    // draw in progress keeps its framebuffer and its clip.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     t.broken = !MakeRenderTarget(t);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
     if (t.broken) {
         Log::Warning("render: no {}x{} render target here; its camera is not drawn", t.width,
                      t.height);
