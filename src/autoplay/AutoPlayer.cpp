@@ -352,8 +352,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",          "Start Menu", "Game Module", "Home Screen", "Win Screen", "Fail Screen",
-        "Revive Screen", "Rate Us",    "Settings",    "Shop",        "Chest Room", "Close Ad"};
+        "GDPR",        "Start Menu",    "Game Module", "Home Screen", "Win Screen",
+        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",    "Shop",
+        "Skin Gift",   "Chest Room",    "Close Ad"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -373,10 +374,10 @@ std::string AutoPlayer::ShowingScreens() const {
 // The button a person would press now, by what shows; null when none.
 GameObject* AutoPlayer::ChooseButton() {
     static const std::vector<std::string_view> names = {
-        "Close Ad",    "Close Debugger", "Agree Button",  "Star 4",
-        "Rate Button", "Revive Button",  "No Thanks",     "Bonus Button",
-        "Win Button",  "Lose Button",    "Resume Button", "Play",
-        "Shop Button", "Buy Button",     "Exit Button",   "Keys Ad Button"};
+        "Close Ad",       "Close Debugger", "Agree Button",  "Star 4",     "Rate Button",
+        "Revive Button",  "No Thanks",      "Bonus Button",  "Win Button", "Lose Button",
+        "Resume Button",  "Play",           "Shop Button",   "Buy Button", "Exit Button",
+        "Gift Ad Button", "Gift No Thanks", "Keys Ad Button"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -403,6 +404,11 @@ GameObject* AutoPlayer::ChooseButton() {
     if (!level_.revivePressed)
         if (auto* b = pressable("Revive Button")) return b;
     if (auto* b = pressable("No Thanks", "Revive Screen")) return b;
+    // The skin gift over the finish screen: open it for an ad; refused, decline it.
+    if (!level_.giftPressed)
+        if (auto* b = pressable("Gift Ad Button")) return b;
+    if (level_.giftPressed)
+        if (auto* b = pressable("Gift No Thanks")) return b;
     // The finish screen: the bonus once, its refusal, then collect.
     if (!level_.bonusPressed)
         if (auto* b = pressable("Bonus Button")) return b;
@@ -540,6 +546,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (!finger_.Tap(*button)) return;
     if (button->name == "Revive Button") level_.revivePressed = true;
     if (button->name == "Bonus Button") level_.bonusPressed = true;
+    if (button->name == "Gift Ad Button") level_.giftPressed = true;
     if (button->name == "Star 4") level_.starPressed = true;
     if (button->name == "Buy Button") level_.shopBought = true;
     if (button->name == "Keys Ad Button") level_.chestAdPressed = true;

@@ -97,6 +97,7 @@ private:
         bool ended = false;
         bool revivePressed = false;
         bool bonusPressed = false;
+        bool giftPressed = false;
         bool starPressed = false;
         bool shopVisited = false;  // the shop was opened this level (once is enough)
         bool shopBought = false;

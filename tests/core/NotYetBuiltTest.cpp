@@ -58,15 +58,10 @@ TEST(NotYetBuilt, EachSeamOfTheGameSceneLogsOnceHoweverOftenItIsCalled) {
         {"UITutorial.ShowTutorInfo", [](UIManager& ui, User&) { ui.tutorial->ShowTutorInfo(); }},
         {"UITutorial.InfinityCursor", [](UIManager& ui, User&) { ui.tutorial->InfinityCursor(); }},
         {"UITutorial.HideAll", [](UIManager& ui, User&) { ui.tutorial->HideAll(); }},
-        {"UIPopups.CountRuby", [](UIManager& ui, User&) { ui.popupsModule->CountRuby(); }},
         {"BoostersManager.PreloadBoostersTimers",
          [](UIManager&, User& user) { user.boostersManager->PreloadBoostersTimers(); }},
         {"BoostersManager.Initialize",
          [](UIManager&, User& user) { user.boostersManager->Initialize(); }},
-        {"UISkinProgress.ProgressNext",
-         [](UIManager& ui, User&) { ui.finishModule->skinProgress->ProgressNext(0.75f, false); }},
-        {"UIExposedGift.EnableGift",
-         [](UIManager& ui, User&) { ui.finishModule->skinScreen->EnableGift(nullptr); }},
     };
 
     TestWorld world{{.systems = true}};

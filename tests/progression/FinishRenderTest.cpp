@@ -10,6 +10,7 @@
 #include "core/User.h"
 #include "platform/app/Screen.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureIO.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Text.h"
 #include "platform/util/Color.h"
 #include "progression/UIFinish.h"
-#include "progression/UIShopItem.h"
 #include "progression/UISkinProgress.h"
 #include "ui/UIManager.h"
 
@@ -48,6 +48,7 @@ TEST(FinishRender, TheSkinBarFillsAsFarAsItsLabelSays) {
     RenderWorld render(270, 480, 0, TestWorld::Options{.systems = true});
     ASSERT_TRUE(render.ready());
     TestWorld& world = render.world();
+    Prefs::SetInt("Stage", 2);  // level 3 of the five before the first level skin
     world.LoadScene("Game");
     world.StepSeconds(1.0);
     User::instance->RunGame();
@@ -55,10 +56,7 @@ TEST(FinishRender, TheSkinBarFillsAsFarAsItsLabelSays) {
     User::instance->Finish(true);
     UIFinish& finish = *UIManager::instance->finishModule;
     UISkinProgress& bar = *finish.skinProgress;
-    // A level skin 40% of the way, one win of 20% to go: the bar ends at 60%.
-    auto skin = std::make_shared<UIShopItem>();
-    bar.InitializeProgress(0.4f, 0.2f, Ref<ISkin>(skin.get()), 1);
-    bar.ProgressNext(0.75f, false);
+    // Level 3 of the five to the first level skin: 40% before the win, 60% after it.
     world.StepSeconds(3.0);
     auto frame = render.Frame();
     ASSERT_TRUE(frame);

@@ -6,20 +6,26 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ads/AdsWorld.h"
 #include "core/User.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
+#include "progression/UIShop.h"
 #include "progression/UIShopItem.h"
+#include "progression/UIShopSlot.h"
+#include "progression/UISkinProgress.h"
 #include "ui/UIManager.h"
 #include "ui/UIPerfectButton.h"
 
@@ -143,6 +149,78 @@ TEST(UIExposedGift, TheFinishScreenRestartsTheLevelWhenTheGiftCloses) {
     EXPECT_EQ(User::instance, before) << "the gift waits for the player";
     ASSERT_TRUE(scene.ads.Press("Gift No Thanks"));
     EXPECT_TRUE(scene.ads.world.StepUntil([&] { return User::instance != before; }, 3));
+}
+
+int Reports(const std::string& skin) {
+    int n = 0;
+    for (const AnalyticsService::Record& r : AnalyticsService::current()->recorded()) {
+        if (r.name != "skin_unlock") continue;
+        std::string line;
+        for (const auto& [key, value] : r.parameters)
+            line += (line.empty() ? "" : " ") + std::get<std::string>(value);
+        n += line == "weapon_skin " + skin + " blasters levelpassed_ads";
+    }
+    return n;
+}
+
+TEST(UIExposedGift, TheWinOfALevelSkinsLevelOpensTheGiftAndAWatchedAdGivesTheSkinOnce) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "declined");
+        AdsWorld ads("fill");
+        Prefs::SetInt("Stage", 4);  // level 5 is Dragon's
+        ads.world.LoadScene("Game");
+        ads.world.Step(2);
+        ads.MakeManager();
+        ASSERT_TRUE(ads.StepUntilReady(5));
+        User::instance->RunGame();
+        ads.world.StepSeconds(0.5);
+        User::instance->Finish(true);
+        UIFinish& finish = *UIManager::instance->finishModule;
+        UIExposedGift& gift = *finish.skinScreen;
+        // The win's interstitial comes first; the game stands still under it.
+        ASSERT_TRUE(ads.StepUntil(
+            [&] {
+                ads.Press("Close Ad");
+                return gift.gameObject()->activeInHierarchy();
+            },
+            30))
+            << "the bar fills and hands over to the gift";
+        EXPECT_EQ(finish.skinProgress->itemProgress->text, "100%");
+        EXPECT_EQ(gift.treasureNameText->text, "Dragon");
+        UIShop& shop = *UIManager::instance->shop;
+        ASSERT_TRUE(shop.GetItemSlot("Dragon"));
+        EXPECT_FALSE(shop.GetItemSlot("Dragon")->item->unlocked);
+        const User* before = User::instance;
+        if (watched) {
+            ASSERT_TRUE(ads.Press("Gift Ad Button"));
+            ASSERT_TRUE(ads.StepUntil(
+                [&] {
+                    ads.Press("Close Ad");
+                    return gift.opened;
+                },
+                30));
+            // Granted in the frame of the reveal: owned, selected and stored.
+            EXPECT_TRUE(shop.GetItemSlot("Dragon")->item->unlocked);
+            EXPECT_EQ(Prefs::GetString("SelectedShopSkin_Blasters"), "Dragon");
+            EXPECT_EQ(Reports("dragon"), 1);
+        } else {
+            ads.world.StepSeconds(3.2);
+            ASSERT_TRUE(ads.Press("Gift No Thanks"));
+        }
+        ASSERT_TRUE(ads.StepUntil([&] { return User::instance != before; }, 6)) << "restarted";
+        ads.world.Step(2);
+        Ref<UIShopSlot> dragon = UIManager::instance->shop->GetItemSlot("Dragon");
+        ASSERT_TRUE(dragon);
+        EXPECT_EQ(dragon->item->unlocked, watched);
+        EXPECT_EQ(Reports("dragon"), watched ? 1 : 0) << "granted once";
+        if (watched) {
+            EXPECT_EQ(Prefs::GetString("SelectedShopSkin_Blasters"), "Dragon");
+        } else {
+            // Passed without it: the shop offers it for one ad from now on.
+            EXPECT_TRUE(dragon->item->switchedFromLevelToVideo);
+            EXPECT_EQ(dragon->item->requiredWatchedVideos, 1);
+        }
+    }
 }
 
 // A plain gift (a coin gift when it has no skin) made from the finish screen's layout.
