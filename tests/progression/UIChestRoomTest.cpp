@@ -67,9 +67,12 @@ public:
         ads.world.Step();
     }
 
-    // Opens chest `i` and lets its prize be paid.
+    // Opens chest `i` once a won skin's popup (which covers the chests) has gone, and lets its
+    // prize be paid.
     void OpenAndPay(int i) {
+        ads.StepUntil([&] { return !room().treasurePopupGroup->gameObject()->activeSelf(); }, 5);
         Tap(*chest(i).gameObject());
+        EXPECT_TRUE(chest(i).isDone) << "chest " << i;
         ads.world.StepSeconds(2.2);
     }
 
@@ -119,8 +122,8 @@ public:
 TEST(UIChestRoom, TapsBeforeReadyWithoutAKeyAndTwiceDoNothing) {
     ChestScene scene(5);
     UIChestRoom& room = scene.room();
-    ASSERT_EQ(room.chests.size(), size_t(UIChestRoom::kChests));
     room.gameObject()->SetActive(true);
+    ASSERT_EQ(room.chests.size(), size_t(UIChestRoom::kChests));
     scene.ads.world.StepSeconds(0.9);
     scene.Tap(*scene.chest(0).gameObject());
     EXPECT_FALSE(scene.chest(0).isDone) << "before the room is ready";
@@ -203,8 +206,11 @@ TEST(UIChestRoom, WithNoSkinToGiveEveryChestGivesRubiesSavedAndFlownToTheCounter
     scene.ads.world.StepSeconds(0.4);
     EXPECT_EQ(scene.chest(0).goldText->text, "0") << "the chest's text counts down";
 
-    for (int i = 1; i < 3; ++i)
+    for (int i = 1; i < 3; ++i) {
         scene.OpenAndPay(i);
+        ASSERT_TRUE(scene.chest(i).isDone) << "chest " << i;
+        EXPECT_GE(scene.chest(i).chestTreasure.count, 5);
+    }
     EXPECT_FALSE(room.bestRewardDone);
     EXPECT_EQ(scene.rubies(), before + count + scene.chest(1).chestTreasure.count +
                                   scene.chest(2).chestTreasure.count);
@@ -292,7 +298,12 @@ TEST(UIChestRoom, AKeyWinGoesThroughTheRoomAndItsCloseRestarts) {
             EXPECT_TRUE(scene.ads.StepUntil([&] { return User::instance != before; }, 5));
             continue;
         }
-        ASSERT_TRUE(scene.ads.StepUntil([&] { return scene.room().ready; }, 5));
+        ASSERT_TRUE(scene.ads.StepUntil(
+            [&] {
+                scene.ads.Press("Close Ad");
+                return scene.room().ready;
+            },
+            10));
         EXPECT_EQ(User::instance, before) << "the room waits for the player";
         for (int i = 0; i < 3; ++i)
             scene.OpenAndPay(i);
