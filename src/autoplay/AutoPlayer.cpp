@@ -295,6 +295,8 @@ void AutoPlayer::TrackLevel(double now) {
             ReportLevel(false, now);
         else
             CheckStuck(now);
+    } else if (level_.ended) {
+        CheckStuck(now);
     }
 }
 
@@ -319,9 +321,9 @@ void AutoPlayer::ReportLevel(bool won, double now) {
 void AutoPlayer::CheckStuck(double now) {
     if (now - level_.loadedAt <= double(options.stuckSeconds)) return;
     stuck = true;
-    stuckReason = fmt::format(
-        "level {} stuck: no finish or fail screen within {:.0f} s of game time; showing: {}",
-        level_.number, options.stuckSeconds, ShowingScreens());
+    const char* what = level_.ended ? "no next level" : "no finish or fail screen";
+    stuckReason = fmt::format("level {} stuck: {} within {:.0f} s of game time; showing: {}",
+                              level_.number, what, options.stuckSeconds, ShowingScreens());
     std::fprintf(stderr, "autoplay: %s\n", stuckReason.c_str());
     quitting_ = true;
     Application::Quit();

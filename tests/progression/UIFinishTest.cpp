@@ -373,6 +373,11 @@ TEST(UIFinishAds, TheBonusIsPaidOnceWhenTappedDuringThePopIn) {
     ASSERT_TRUE(ads.StepUntil(
         [&] {
             ads.Press("Close Ad");
+            // The bonus win goes through the chest room, declined here.
+            UIChestRoom* room =
+                UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
+            if (room && room->ready && room->gameObject()->activeSelf() && !room->closing())
+                room->CloseChestRoom();
             return User::instance != user;
         },
         30));
