@@ -47,6 +47,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/util/Random.h"
 #include "progression/UIBoosters.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIFinish.h"
 #include "progression/UIRateUs.h"
 #include "progression/UIShop.h"
@@ -306,6 +307,8 @@ void AutoPlayer::TrackLevel(double now) {
             ReportLevel(false, now);
         else
             CheckStuck(now);
+    } else if (level_.ended) {
+        CheckStuck(now);
     }
 }
 
@@ -330,9 +333,9 @@ void AutoPlayer::ReportLevel(bool won, double now) {
 void AutoPlayer::CheckStuck(double now) {
     if (now - level_.loadedAt <= double(options.stuckSeconds)) return;
     stuck = true;
-    stuckReason = fmt::format(
-        "level {} stuck: no finish or fail screen within {:.0f} s of game time; showing: {}",
-        level_.number, options.stuckSeconds, ShowingScreens());
+    const char* what = level_.ended ? "no next level" : "no finish or fail screen";
+    stuckReason = fmt::format("level {} stuck: {} within {:.0f} s of game time; showing: {}",
+                              level_.number, what, options.stuckSeconds, ShowingScreens());
     std::fprintf(stderr, "autoplay: %s\n", stuckReason.c_str());
     quitting_ = true;
     Application::Quit();
@@ -363,9 +366,9 @@ int AutoPlayer::Finish() {
 std::string AutoPlayer::ShowingScreens() const {
     std::string out;
     static const std::vector<std::string_view> screens = {
-        "GDPR",        "Start Menu",    "Game Module", "Home Screen",    "Win Screen",
-        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",       "Shop",
-        "Upgrades",    "Skin Gift",     "Close Ad",    "Boosters Screen"};
+        "GDPR",        "Start Menu",    "Game Module", "Home Screen", "Win Screen",
+        "Fail Screen", "Revive Screen", "Rate Us",     "Settings",    "Shop",
+        "Upgrades",    "Skin Gift",     "Chest Room",  "Close Ad",    "Boosters Screen"};
     for (Canvas* canvas : Canvas::all()) {
         if (!canvas->isRootCanvas()) continue;
         std::vector<GameObject*> found;
@@ -389,7 +392,7 @@ GameObject* AutoPlayer::ChooseButton() {
         "Revive Button",  "No Thanks",      "Bonus Button",    "Win Button",      "Lose Button",
         "Resume Button",  "Play",           "Booster Video 1", "Booster Video 2", "Booster Video 3",
         "Get Button",     "Continue",       "Shop Button",     "Buy Button",      "Exit Button",
-        "Gift Ad Button", "Gift No Thanks"};
+        "Gift Ad Button", "Gift No Thanks", "Keys Ad Button"};
     std::vector<GameObject*> found;
     for (Canvas* canvas : Canvas::all())
         if (canvas->isRootCanvas()) CollectNamed(*canvas->transform(), names, found);
@@ -402,9 +405,10 @@ GameObject* AutoPlayer::ChooseButton() {
                 return o;
         return nullptr;
     };
-    if (found.empty()) return nullptr;
     // Overlays first: they cover everything else.
     if (auto* b = pressable("Close Ad")) return b;
+    if (auto* b = ChooseChestRoomButton(pressable)) return b;
+    if (found.empty()) return nullptr;
     if (auto* b = pressable("Close Debugger")) return b;
     if (auto* b = pressable("Agree Button")) return b;
     // Rate us: four stars (five would open the store page), then rate.
@@ -471,6 +475,52 @@ GameObject* AutoPlayer::BoosterOfferButton(const PressableLookup& pressable) {
     if (ad) return ad;
     if (level_.boosterChoice == 2 || level_.boosterAdPressed) return pressable("Continue", kScreen);
     return nullptr;
+}
+
+// ---- the chest room --------------------------------------------------------------------------
+
+namespace {
+// The chest room while it shows, or null.
+GameObject* ShowingChestRoom() {
+    const UIManager* ui = UIManager::instance;
+    GameObject* room = ui && ui->chestRoom ? ui->chestRoom->gameObject() : nullptr;
+    return room && room->activeInHierarchy() && CanvasGroup::Resolve(*room).alpha > 0.9f ? room
+                                                                                         : nullptr;
+}
+
+// A chest not opened yet: its model stands at full size (an opened one spins away).
+bool ClosedChest(const GameObject& chest) {
+    const Transform* model = chest.transform()->Find("Model");
+    return model && model->localScale().x > 1.5f;
+}
+
+// The keys the room shows: popped in, their key still inside.
+int KeysShown(const GameObject& room) {
+    const Transform* keys = room.transform()->Find("Keys");
+    int shown = 0;
+    if (!keys) return 0;
+    for (const Transform* key : keys->children())
+        shown += key->localScale().x > 0.9f && key->childCount() > 0 &&
+                 key->children()[0]->localScale().x > 0.9f;
+    return shown;
+}
+}  // namespace
+
+// The chest room as a person plays it: a closed chest while keys show, the extra keys once,
+// then the decline. Null when the room is not up or has nothing to press yet.
+GameObject* AutoPlayer::ChooseChestRoomButton(const PressableLookup& pressable) const {
+    GameObject* room = ShowingChestRoom();
+    if (!room) return nullptr;
+    if (KeysShown(*room) > 0) {
+        const Transform* grid = room->transform()->Find("Chests");
+        if (!grid) return nullptr;
+        for (Transform* chest : grid->children())
+            if (ClosedChest(*chest->gameObject()) && Pressable(*chest->gameObject()))
+                return chest->gameObject();
+        return nullptr;
+    }
+    if (!level_.chestAdPressed) return pressable("Keys Ad Button", "Chest Room");
+    return pressable("No Thanks", "Chest Room");
 }
 
 // ---- the shop --------------------------------------------------------------------------------
@@ -593,6 +643,7 @@ void AutoPlayer::PressButton(GameObject* button, double now) {
     if (button->name.starts_with("Booster Video") || button->name == "Get Button")
         level_.boosterAdPressed = true;
     if (button->name == "Buy Button") level_.shopBought = true;
+    if (button->name == "Keys Ad Button") level_.chestAdPressed = true;
     lastPressed_ = Ref<GameObject>(button);
     lastPressedAt_ = now;
     pendingButton_ = {};

@@ -109,6 +109,7 @@ private:
         bool shopPaged = false;
         bool upgradesVisited = false;  // the upgrades screen was opened on this start menu
         bool upgradeBought = false;
+        bool chestAdPressed = false;  // the extra keys were asked for once this level
     };
     struct Target {
         Ref<GameObject> object;
@@ -152,6 +153,7 @@ private:
     GameObject* BoosterOfferButton(const PressableLookup& pressable);
     GameObject* ChooseShopButton(const PressableLookup& pressable, double now);
     bool ShopShowing() const;
+    GameObject* ChooseChestRoomButton(const PressableLookup& pressable) const;
     void TurnShopPage(double now);
     bool BoosterOfferStillToCome() const;
     GameObject* ChooseUpgradeButton() const;

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIExposedGift.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIShop.h"
@@ -120,6 +121,30 @@ int UIFinish::getMoneysReward() const {
 void UIFinish::RestartAfter(float delay) {
     if (restartAsked_) return;
     restartAsked_ = true;
+    if (OpenChestRoomAfter(delay)) return;
+    Restart(delay);
+}
+
+bool UIFinish::OpenChestRoomAfter(float delay) {
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->chestRoom || !winScreen->activeSelf() || failScreen->activeSelf() ||
+        !ui->leaguesProgress->isKeyLevel())
+        return false;
+    Ref<UIChestRoom> room = ui->chestRoom;
+    room->onChestRoomClose.SubscribeFor(this, [this] { Restart(UIChestRoom::kCloseSeconds); });
+    // The room lies under this screen: faded out, this screen lets the taps through to it.
+    if (canvas) {
+        canvas->interactable = false;
+        canvas->blocksRaycasts = false;
+        Tweens::Fade(*canvas, 0, delay).SetLink(this);
+    }
+    Tweens::DelayedCall(delay, [room] {
+        if (room) room->gameObject()->SetActive(true);
+    }).SetLink(this);
+    return true;
+}
+
+void UIFinish::Restart(float delay) {
     if (UIManager::instance) {
         UIManager::instance->Restart(delay);
     } else if (User::instance) {

@@ -7,7 +7,8 @@
 // The win panel is left once: the first of the continue button, the decline, the paid bonus
 // and a full skin bar takes the way out, and everything after it does nothing. Once the skin
 // bar has handed over to the gift screen, only the gift's close restarts the level. The bonus
-// is paid once: after it the offer asks for no further ad.
+// is paid once: after it the offer asks for no further ad. A win at a position that earns a
+// league key goes through the chest room on its way out; the room's close restarts the level.
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -77,7 +78,12 @@ private:
     Text* noThanksText() const;
     Button* bonusButtonButton() const;
     void SubscribeButtons();
+    // The way out of the win and fail panels: through the chest room after a win that earns a
+    // league key, else straight to the restart.
     void RestartAfter(float delay);
+    // Opens the chest room after `delay` and restarts once it closes; false when no room is due.
+    bool OpenChestRoomAfter(float delay);
+    void Restart(float delay);
 
     bool subscribed_ = false;
     bool winSubscribed_ = false;

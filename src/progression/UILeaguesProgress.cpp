@@ -228,6 +228,10 @@ int UILeaguesProgress::shownPoints() const {
     return std::min(leagueSize_, int(levelsPointsFill.size()));
 }
 
+bool UILeaguesProgress::isKeyLevel() const {
+    return std::ranges::find(kKeyPoints, level - 1) != std::end(kKeyPoints);
+}
+
 Image* UILeaguesProgress::KeyAt(int pointIndex) const {
     for (size_t k = 0; k < std::size(kKeyPoints); ++k)
         if (kKeyPoints[k] == pointIndex) return k < keysDone.size() ? keysDone[k].get() : nullptr;

@@ -59,6 +59,8 @@ public:
     // Whether the current stage is the bonus level of its league: the one answer the stage
     // choice, the screens, the finish reward and the analytics all ask for.
     bool isBonusLevel() const { return level == kBonusLevel; }
+    // Whether winning the current stage earns a key (positions 6, 11 and 15).
+    bool isKeyLevel() const;
     void CalculateLeagues(int currentLevel);
     // The finished level turns complete and the next point starts pulsing.
     void ProgressTo();

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
 #include "progression/UIBoosters.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
 #include "progression/UIRateUs.h"
@@ -67,6 +68,7 @@ BR_REGISTER_COMPONENT(UIManager, .executionOrder = -90,
                                     .Required("gameModule", &UIManager::gameModule)
                                     .Required("finishModule", &UIManager::finishModule)
                                     .Required("popupsModule", &UIManager::popupsModule)
+                                    .Optional("chestRoom", &UIManager::chestRoom)
                                     .Required("debugModule", &UIManager::debugModule)
                                     .Required("settings", &UIManager::settings)
                                     .Required("rateUs", &UIManager::rateUs)

@@ -31,6 +31,7 @@ class UIReviveScreen;
 class UISettings;
 class UICounterManager;
 class UIBoosters;
+class UIChestRoom;
 class UIDebug;
 class UIPopups;
 class UIShop;
@@ -70,6 +71,7 @@ public:
     Ref<UIGame> gameModule;
     Ref<UIFinish> finishModule;
     Ref<UIPopups> popupsModule;
+    Ref<UIChestRoom> chestRoom;  // optional: the room a key-earning win goes through
     Ref<UIDebug> debugModule;
     Ref<UISettings> settings;
     Ref<UIRateUs> rateUs;

@@ -23,6 +23,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIFinish.h"
 #include "progression/UIReviveScreen.h"
 #include "support/Playthrough.h"
@@ -83,8 +84,18 @@ protected:
     }
 
     // The scene reloads for the next attempt: a new game manager.
+    // A win that earns a league key goes through the chest room on its way: it is declined as
+    // soon as its chests may be opened.
     bool StepUntilRestarted(const User* before, double seconds = 20) {
-        return StepUntil([&] { return User::instance && User::instance != before; }, seconds);
+        return StepUntil(
+            [&] {
+                UIChestRoom* room =
+                    UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
+                if (room && room->ready && room->gameObject()->activeSelf() && !room->closing())
+                    room->CloseChestRoom();
+                return User::instance && User::instance != before;
+            },
+            seconds);
     }
 
     std::vector<std::string> Names(const AnalyticsService::Parameters& parameters) {

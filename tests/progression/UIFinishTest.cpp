@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
+#include "progression/UIChestRoom.h"
 #include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
 #include "progression/UILeaguesProgress.h"
@@ -77,12 +78,21 @@ public:
         return t ? t->color().a : -1;
     }
 
-    // Steps until the scene has been loaded again (a new game manager), at most `seconds`.
+    // Steps until the scene has been loaded again (a new game manager), at most `seconds`. A
+    // bonus win goes through the chest room, which is declined as soon as it opens (its own
+    // fade-out adds to the time allowed).
     bool StepUntilRestarted(double seconds) {
         const User* before = User::instance;
-        const double end = Time::unscaledTime + seconds;
-        while (User::instance == before && Time::unscaledTime < end)
+        double end = Time::unscaledTime + seconds;
+        while (User::instance == before && Time::unscaledTime < end) {
             world_.Step();
+            UIChestRoom* room =
+                UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
+            if (room && room->gameObject()->activeSelf() && !room->closing()) {
+                room->CloseChestRoom();
+                end += UIChestRoom::kCloseSeconds;
+            }
+        }
         return User::instance != before;
     }
 
@@ -366,6 +376,11 @@ TEST(UIFinishAds, TheBonusIsPaidOnceWhenTappedDuringThePopIn) {
     ASSERT_TRUE(ads.StepUntil(
         [&] {
             ads.Press("Close Ad");
+            // The bonus win goes through the chest room, declined here.
+            UIChestRoom* room =
+                UIManager::instance ? UIManager::instance->chestRoom.get() : nullptr;
+            if (room && room->ready && room->gameObject()->activeSelf() && !room->closing())
+                room->CloseChestRoom();
             return User::instance != user;
         },
         30));
