@@ -4,8 +4,6 @@
 // every run.
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,42 +143,19 @@ Picture ModeBadge(const char* color, int sides) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: br_booster_icons DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "br_booster_icons: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    const struct {
-        const char* name;
-        Picture picture;
-    } pictures[] = {
-        {"soul_taker.png", SoulTaker()},
-        {"soul_taker-background.png", Background("#B07CFF", "#3A1D66")},
-        {"frost_em_all.png", FrostEmAll()},
-        {"frost_em_all-background.png", Background("#9FF0FF", "#1F6FB8")},
-        {"thunderbolt.png", Thunderbolt()},
-        {"thunderbolt-background.png", Background("#FFE680", "#C97A00")},
-        {"magma_maw.png", MagmaMaw()},
-        {"magma_maw-background.png", Background("#FF9466", "#8C1622")},
-        {"bubble_buster.png", BubbleBuster()},
-        {"bubble_buster-background.png", Background("#FFB3DA", "#C2307A")},
-        {"mode.png", ModeBadge("#9AA5B8", 6)},
-        {"mode-background.png", Background("#C9D3E6", "#4A5878")},
-    };
-    for (const auto& p : pictures) {
-        const auto file = dir / p.name;
-        if (!p.picture.Write(file.string())) {
-            std::fprintf(stderr, "br_booster_icons: cannot write %s\n", file.c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.c_str());
-    }
-    return 0;
+    return WritePictures(argc, argv, "br_booster_icons",
+                         {
+                             {"soul_taker.png", SoulTaker()},
+                             {"soul_taker-background.png", Background("#B07CFF", "#3A1D66")},
+                             {"frost_em_all.png", FrostEmAll()},
+                             {"frost_em_all-background.png", Background("#9FF0FF", "#1F6FB8")},
+                             {"thunderbolt.png", Thunderbolt()},
+                             {"thunderbolt-background.png", Background("#FFE680", "#C97A00")},
+                             {"magma_maw.png", MagmaMaw()},
+                             {"magma_maw-background.png", Background("#FF9466", "#8C1622")},
+                             {"bubble_buster.png", BubbleBuster()},
+                             {"bubble_buster-background.png", Background("#FFB3DA", "#C2307A")},
+                             {"mode.png", ModeBadge("#9AA5B8", 6)},
+                             {"mode-background.png", Background("#C9D3E6", "#4A5878")},
+                         });
 }

@@ -2,9 +2,6 @@
 // wooden chest with its gold bands seen from the front, the padlock that swings open on it, and
 // the empty slot a spent key leaves. The output is the same on every run.
 
-#include <cstdio>
-#include <filesystem>
-
 #include "Paint.h"
 
 using namespace paint;
@@ -64,29 +61,7 @@ Picture KeySlot() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: br_chest_icons DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "br_chest_icons: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    const struct {
-        const char* name;
-        Picture picture;
-    } pictures[] = {{"chest.png", Chest()}, {"lock.png", Lock()}, {"key-slot.png", KeySlot()}};
-    for (const auto& p : pictures) {
-        const auto file = dir / p.name;
-        if (!p.picture.Write(file.string())) {
-            std::fprintf(stderr, "br_chest_icons: cannot write %s\n", file.c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.c_str());
-    }
-    return 0;
+    return WritePictures(
+        argc, argv, "br_chest_icons",
+        {{"chest.png", Chest()}, {"lock.png", Lock()}, {"key-slot.png", KeySlot()}});
 }

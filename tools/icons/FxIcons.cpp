@@ -4,8 +4,6 @@
 // the same on every run.
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "Paint.h"
@@ -80,32 +78,12 @@ Picture Bokeh() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: br_fx_icons DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "br_fx_icons: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    const struct {
-        const char* name;
-        Picture picture;
-    } pictures[] = {
-        {"coin.png", Coin()}, {"ruby.png", Ruby()},   {"rays.png", Rays()},
-        {"glow.png", Glow()}, {"bokeh.png", Bokeh()},
-    };
-    for (const auto& p : pictures) {
-        const auto file = dir / p.name;
-        if (!p.picture.Write(file.string())) {
-            std::fprintf(stderr, "br_fx_icons: cannot write %s\n", file.c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.c_str());
-    }
-    return 0;
+    return WritePictures(argc, argv, "br_fx_icons",
+                         {
+                             {"coin.png", Coin()},
+                             {"ruby.png", Ruby()},
+                             {"rays.png", Rays()},
+                             {"glow.png", Glow()},
+                             {"bokeh.png", Bokeh()},
+                         });
 }

@@ -3,8 +3,6 @@
 // padlock on the next league. The output is the same on every run.
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,38 +190,15 @@ Picture Lock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: br_league_icons DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "br_league_icons: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    const struct {
-        const char* name;
-        Picture picture;
-    } pictures[] = {
-        {"league0.png", Classic()},
-        {"league1.png", Desert()},
-        {"league2.png", Royal()},
-        {"point-complete.png", PointComplete()},
-        {"point-current.png", PointCurrent()},
-        {"point-bonus.png", PointBonus()},
-        {"key.png", Key()},
-        {"lock.png", Lock()},
-    };
-    for (const auto& p : pictures) {
-        const auto file = dir / p.name;
-        if (!p.picture.Write(file.string())) {
-            std::fprintf(stderr, "br_league_icons: cannot write %s\n", file.c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.c_str());
-    }
-    return 0;
+    return WritePictures(argc, argv, "br_league_icons",
+                         {
+                             {"league0.png", Classic()},
+                             {"league1.png", Desert()},
+                             {"league2.png", Royal()},
+                             {"point-complete.png", PointComplete()},
+                             {"point-current.png", PointCurrent()},
+                             {"point-bonus.png", PointBonus()},
+                             {"key.png", Key()},
+                             {"lock.png", Lock()},
+                         });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -189,6 +190,31 @@ bool Picture::Write(const std::string& file) const {
             bytes[i * 4 + size_t(k)] =
                 uint8_t(std::lround(std::clamp(straight[i][k], 0.0f, 1.0f) * 255));
     return stbi_write_png(file.c_str(), size_, size_, 4, bytes.data(), size_ * 4) != 0;
+}
+
+int WritePictures(int argc, char** argv, const char* program,
+                  const std::vector<NamedPicture>& pictures) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", program);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot create %s: %s\n", program, dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    for (const NamedPicture& p : pictures) {
+        const auto file = dir / p.name;
+        if (!p.picture.Write(file.string())) {
+            std::fprintf(stderr, "%s: cannot write %s\n", program, file.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+    return 0;
 }
 
 }  // namespace paint

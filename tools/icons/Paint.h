@@ -65,4 +65,15 @@ private:
     std::vector<glm::vec4> pixels_;  // premultiplied
 };
 
+struct NamedPicture {
+    const char* name;  // the file name in the output folder
+    Picture picture;
+};
+
+// The whole of a painter's command line, `program DIR`: makes DIR, writes every picture into
+// it, prints each path written. The exit status: 0, 1 when a file cannot be written, 2 on a bad
+// command line.
+int WritePictures(int argc, char** argv, const char* program,
+                  const std::vector<NamedPicture>& pictures);
+
 }  // namespace paint

@@ -4,8 +4,6 @@
 // same on every run.
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "Paint.h"
@@ -111,37 +109,14 @@ Picture Button(const char* top, const char* bottom, const char* lip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: br_upgrade_icons DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "br_upgrade_icons: cannot create %s: %s\n", dir.c_str(),
-                     ec.message().c_str());
-        return 1;
-    }
-    const struct {
-        const char* name;
-        Picture picture;
-    } pictures[] = {
-        {"attack_speed.png", AttackSpeed()},
-        {"damage.png", Damage()},
-        {"shots.png", Shots()},
-        {"coin.png", Coin()},
-        {"video.png", Video()},
-        {"button-normal.png", Button("#6BE35A", "#2FA83A", "#1D7A2A")},
-        {"button-disabled.png", Button("#C3C9D6", "#8F98AD", "#6B7389")},
-    };
-    for (const auto& p : pictures) {
-        const auto file = dir / p.name;
-        if (!p.picture.Write(file.string())) {
-            std::fprintf(stderr, "br_upgrade_icons: cannot write %s\n", file.c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.c_str());
-    }
-    return 0;
+    return WritePictures(argc, argv, "br_upgrade_icons",
+                         {
+                             {"attack_speed.png", AttackSpeed()},
+                             {"damage.png", Damage()},
+                             {"shots.png", Shots()},
+                             {"coin.png", Coin()},
+                             {"video.png", Video()},
+                             {"button-normal.png", Button("#6BE35A", "#2FA83A", "#1D7A2A")},
+                             {"button-disabled.png", Button("#C3C9D6", "#8F98AD", "#6B7389")},
+                         });
 }
