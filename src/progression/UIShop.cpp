@@ -10,7 +10,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Register.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutGroup.h"

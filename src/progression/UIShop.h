@@ -32,7 +32,6 @@ class CanvasGroup;
 class GameObject;
 class ICurrency;
 class LayoutGroup;
-class ParticleSystem;
 class Prefab;
 class RectTransform;
 class ScrollRect;
@@ -100,7 +99,7 @@ public:
     Ref<Text> lockedText;
     Ref<Text> priceText;
     Ref<RectTransform> shopButtonMarker;
-    Ref<ParticleSystem> selectEffect;
+    Ref<RectTransform> selectEffect;  // holds the buy burst's spark images
     Ref<RectTransform> rays;
     std::shared_ptr<Prefab> shopTabPrefab;  // holds a UIShopTab
     Ref<LayoutGroup> shopTabHolder;
@@ -192,6 +191,7 @@ public:
     void ExitShop();
 
 private:
+    void BurstSparks(RectTransform& burst, glm::vec3 at);
     // data
     // While one is alive, SaveData writes the texts without saving the store, so that a
     // purchase reaches the disk in one save together with the wallet.

@@ -18,7 +18,6 @@
 #include "platform/content/Prefab.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/services/Haptics.h"
 #include "platform/tween/ComponentTweens.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UITweens.h"
 #include "platform/util/Rotation.h"
 #include "progression/UIShop.h"
 #include "progression/UIShopItem.h"
@@ -566,11 +566,50 @@ void UIShop::PlayBuyEffect(Ref<UIShopSlot> slot) {
     Transform& t = *slot->transform();
     Tweens::Kill(t, true);
     Tweens::PunchScale(t, glm::vec3(0.25f), 0.5f, 8, 0.8f).SetUpdate(true);
-    ParticleSystem* effect = selectEffect.get();
-    if (!effect) return;
-    effect->transform()->SetPosition(t.position());
-    effect->gameObject()->SetActive(true);
-    effect->Play();
+    if (selectEffect) BurstSparks(*selectEffect, t.position());
+}
+
+// The shop lies on an overlay canvas, which draws only its own graphics, so the burst is a ring
+// of spark images flying out from the slot and fading, on unscaled time like the rest of the
+// shop. Every other spark flies farther, so the ring does not read as a circle. The layout pass
+// places elements by their anchored position, so the burst is moved and its sparks are flown
+// through that.
+void UIShop::BurstSparks(RectTransform& burst, glm::vec3 at) {
+    constexpr float kDuration = 0.55f;
+    constexpr float kNear = 90.0f;
+    constexpr float kFar = 150.0f;
+    if (RectTransform* frame = burst.parent()) {
+        const UIRect area = frame->rect();
+        const glm::vec2 anchor{area.x + burst.anchorMin.x * area.width,
+                               area.y + burst.anchorMin.y * area.height};
+        burst.anchoredPosition = glm::vec2(frame->transform()->InverseTransformPoint(at)) - anchor;
+    }
+    burst.gameObject()->SetActive(true);
+    Transform& holder = *burst.transform();
+    const int count = holder.childCount();
+    for (int i = 0; i < count; ++i) {
+        RectTransform* spark = RectTransform::Of(holder.GetChild(i)->gameObject());
+        Image* image = spark ? spark->gameObject()->GetComponent<Image>() : nullptr;
+        if (!image) continue;
+        Tweens::Kill(*spark);
+        Tweens::Kill(*spark->transform());
+        Tweens::Kill(*image);
+        const float degrees = 360.0f * float(i) / float(count);
+        const float radians = glm::radians(degrees);
+        const float reach = i % 2 == 0 ? kFar : kNear;
+        spark->anchoredPosition = glm::vec2(0);
+        spark->transform()->SetLocalScale(glm::vec3(1));
+        spark->transform()->SetLocalRotation(Euler(0, 0, degrees - 90));  // long side outward
+        Color c = image->color();
+        c.a = 1;
+        image->SetColor(c);
+        Tweens::AnchorPos(*spark, glm::vec2(std::cos(radians), std::sin(radians)) * reach,
+                          kDuration)
+            .SetEase(Ease::OutCubic)
+            .SetUpdate(true);
+        Tweens::Scale(*spark->transform(), 0.3f, kDuration).SetEase(Ease::InQuad).SetUpdate(true);
+        Tweens::Fade(*image, 0, kDuration).SetEase(Ease::InQuad).SetUpdate(true);
+    }
 }
 
 void UIShop::ExitShop() {

@@ -1,15 +1,18 @@
 // The open shop drawn through a real OpenGL context at half the phone's size, looked at as a
-// player would: the category tabs, nine icons on the page, and the skin's model in its picture.
+// player would: the category tabs, nine icons on the page, and the skin's model in its picture;
+// the burst of sparks a purchase throws out of the slot it bought.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "autoplay/Finger.h"
 #include "platform/app/Screen.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
@@ -23,7 +26,9 @@
 #include "progression/UIShopSlot.h"
 #include "progression/UIShopTab.h"
 #include "support/TestWorld.h"
+#include "ui/UIEffects.h"
 #include "ui/UIManager.h"
+#include "ui/UIPerfectButton.h"
 
 namespace br {
 namespace {
@@ -107,6 +112,54 @@ TEST(ShopScreenRender, TheOpenShopShowsItsTabsNineIconsAndThePreview) {
         }
     EXPECT_GT(changed, 10) << "the model shows in the middle of its picture";
     EXPECT_GT(withModel, 3u);
+}
+
+// The shop lies on an overlay canvas, so the purchase's burst must be drawn there: the sparks
+// fly out of the bought slot and show on the screen where they are.
+TEST(ShopScreenRender, APurchaseThrowsSparksOutOfTheBoughtSlot) {
+    RenderWorld render(kWidth, kHeight, 0, TestWorld::Options{.systems = true});
+    ASSERT_TRUE(render.ready());
+    TestWorld& world = render.world();
+    Prefs::SetInt("moneys", 5000);
+    world.LoadScene("Game");
+    world.StepSeconds(1.0);
+    if (!UIEffects::instance) GameObject::Create("Effects")->AddComponent<UIEffects>();
+    UIShop& shop = *UIManager::instance->shop;
+    Finger finger;
+    ASSERT_TRUE(finger.Tap(*UIManager::instance->shopButton->gameObject()));
+    world.StepSeconds(1.5);
+    ASSERT_TRUE(finger.Tap(*shop.buyButton->gameObject()));
+    world.Step(2);
+    ASSERT_TRUE(shop.isRunning);
+    ASSERT_TRUE(world.StepUntil([&] { return !shop.isRunning; }, 10));
+    world.StepSeconds(0.15);
+    Tweens::Kill(*shop.rays->transform());
+
+    auto with = render.Frame();
+    ASSERT_TRUE(with);
+    GameObject& burst = *shop.selectEffect->gameObject();
+    ASSERT_TRUE(burst.activeInHierarchy());
+    const auto from = Finger::ScreenCentre(burst);
+    ASSERT_TRUE(from);
+    ASSERT_TRUE(shop.currentPreviewSlot);
+    const auto bought = Finger::ScreenCentre(*shop.currentPreviewSlot->gameObject());
+    ASSERT_TRUE(bought);
+    EXPECT_LT(glm::distance(*from, *bought), 4.0f) << "the burst starts on the bought slot";
+    std::vector<glm::vec2> sparks;
+    for (int i = 0; i < burst.transform()->childCount(); ++i) {
+        const auto at = Finger::ScreenCentre(*burst.transform()->GetChild(i)->gameObject());
+        ASSERT_TRUE(at);
+        EXPECT_GT(glm::distance(*at, *from), 15.0f) << "spark " << i << " has flown out";
+        sparks.push_back(*at);
+    }
+    ASSERT_GE(sparks.size(), 8u);
+    burst.SetActive(false);
+    auto without = render.Frame();
+    ASSERT_TRUE(without);
+    int seen = 0;
+    for (glm::vec2 at : sparks)
+        seen += std::abs(Lightness(At(*with, at)) - Lightness(At(*without, at))) > 0.05f;
+    EXPECT_GE(seen, int(sparks.size()) / 2) << "the sparks are drawn over the shop";
 }
 
 }  // namespace
