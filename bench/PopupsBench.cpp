@@ -1,6 +1,7 @@
 // The rewards' share of a frame in the game scene (no drawing): 25 coins flying to the coin
-// counter while two labels count, and the finish screen with its skin bar filling. The budgets
-// are 0.3 ms and 1 ms a frame; the figures include the rest of the scene's frame, so the scene's
+// counter while two labels count, the finish screen with its skin bar filling, and the frame
+// that opens the exposed gift with its box and the skin's 3D preview. The budgets are 0.3 ms,
+// 1 ms and one frame of 16 ms; the figures include the rest of the scene's frame, so the scene's
 // idle frame is printed beside them.
 
 #include <benchmark/benchmark.h>
@@ -14,8 +15,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/UIExposedGift.h"
 #include "progression/UIFinish.h"
+#include "progression/UIShop.h"
 #include "progression/UIShopItem.h"
+#include "progression/UIShopSlot.h"
 #include "progression/UISkinProgress.h"
 #include "ui/UIEffects.h"
 #include "ui/UIManager.h"
@@ -72,6 +76,29 @@ void BM_FinishScreenWithTheBarFilling(benchmark::State& state) {
     ReportFrameShare(state);
 }
 BENCHMARK(BM_FinishScreenWithTheBarFilling)->Unit(benchmark::kMicrosecond);
+
+// The frame that opens the exposed gift on a skin with a model: the box and the preview are
+// built in it. Each iteration closes the gift outside the timing and lets it go.
+void BM_OpeningTheExposedGiftWithItsPreview(benchmark::State& state) {
+    auto engine = bench::StartGameScene({.seed = 7});
+    if (!engine || !UIManager::instance || !UIManager::instance->shop)
+        return state.SkipWithError("the game scene did not load");
+    Ref<UIShopSlot> slot = UIManager::instance->shop->GetItemSlot("Dragon");
+    if (!slot || !slot->item) return state.SkipWithError("no skin \"Dragon\" in the shop");
+    UIExposedGift& gift = *UIManager::instance->finishModule->skinScreen;
+    UIManager::instance->finishModule->gameObject()->SetActive(true);
+    for (auto _ : state) {
+        gift.EnableGift(Ref<ISkin>(slot->item.get()));
+        engine->Step();
+        state.PauseTiming();
+        gift.Close();
+        for (int i = 0; i < 30; ++i)
+            engine->Step();
+        state.ResumeTiming();
+    }
+    state.SetLabel("budget: one frame of 16 ms");
+}
+BENCHMARK(BM_OpeningTheExposedGiftWithItsPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace br

@@ -136,6 +136,9 @@ void UIGift::InitializeGift(const std::string& headerText) {
     if (!headerText.empty()) header->text = headerText;
     if (gift) {
         Transform& box = *gift->transform();
+        // The model's nodes are built when it wakes, on the default layer; the camera that
+        // shows the box sees the UI layer only.
+        SetLayerOfAll(box, kUILayer);
         box.SetLocalScale(glm::vec3(0));
         Tweens::Scale(box, 2.0f, 0.5f).SetLink(this);
         Tweens::LocalRotate(box, glm::vec3(0, 360, 0), 3, RotateMode::LocalAxisAdd)

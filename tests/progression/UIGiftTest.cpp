@@ -11,8 +11,12 @@
 
 #include "ads/AdsWorld.h"
 #include "core/User.h"
+#include "platform/anim/Animator.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Transform.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/services/AdService.h"
 #include "platform/services/AnalyticsService.h"
@@ -112,6 +116,59 @@ TEST(UIExposedGift, TheSkinShowsFromTheStartAndAWatchedAdRevealsItAndClosesOnce)
     scene.ads.world.StepSeconds(1.0);
     EXPECT_EQ(scene.closes, 1) << "a second close is ignored";
     EXPECT_FALSE(gift.gameObject()->activeSelf());
+}
+
+TEST(UIExposedGift, TheBoxHopsOnTheScreenUntilItsAdThenItsLidPopsOffInABurst) {
+    GiftScene scene("fill");
+    UIExposedGift& gift = scene.gift();
+    ASSERT_TRUE(gift.gift && gift.giftAnimator && gift.openGiftFX) << "the box is authored";
+    scene.Open(gift, Ref<ISkin>(scene.skin.get()));
+    scene.ads.world.StepSeconds(0.6);
+    Transform* lid = gift.gift->transform()->Find("Gift Box/Box/Lid");
+    ASSERT_NE(lid, nullptr) << "the model's lid is a part of its own";
+    EXPECT_TRUE(gift.gift->activeInHierarchy());
+    EXPECT_TRUE(gift.giftAnimator->GetCurrentAnimatorStateInfo(0).IsName("giftJump"));
+    // Every part of the model on the layer the gift's preview camera draws.
+    for (Transform* t : {gift.gift->transform(), lid, lid->GetChild(0)})
+        EXPECT_EQ(t->gameObject()->layer(), Layers::NameToLayer("UI")) << t->gameObject()->name;
+    const float restY = lid->localPosition().y;
+
+    ASSERT_TRUE(scene.WatchAd(gift));
+    scene.ads.world.StepSeconds(0.4);
+    EXPECT_TRUE(gift.giftAnimator->GetCurrentAnimatorStateInfo(0).IsName("open") ||
+                gift.giftAnimator->GetNextAnimatorStateInfo(0).IsName("open"));
+    EXPECT_GT(lid->localPosition().y, restY + 0.1f) << "the lid lifts off";
+    EXPECT_FALSE(gift.openGiftFX->isPlaying()) << "the burst waits for the reveal";
+    ASSERT_TRUE(scene.ads.world.StepUntil([&] { return gift.opened; }, 3));
+    scene.ads.world.Step();
+    EXPECT_GT(gift.openGiftFX->particleCount(), 0) << "the opening burst";
+    scene.ads.world.StepSeconds(2.0);
+    EXPECT_FALSE(gift.gift->activeSelf()) << "the opened box goes once the skin shows";
+}
+
+TEST(UIExposedGift, ASkinWithAModelShowsItIn3DThroughItsOwnPreviewCamera) {
+    GiftScene scene("fill");
+    UIExposedGift& gift = scene.gift();
+    UIShop& shop = *UIManager::instance->shop;
+    ASSERT_TRUE(shop.GetItemSlot("Dragon"));
+    ASSERT_TRUE(shop.GetItemSlot("Dragon")->item->GetPreview()) << "a skin with a model";
+    scene.Open(gift, Ref<ISkin>(shop.GetItemSlot("Dragon")->item.get()));
+    scene.ads.world.Step();
+    ASSERT_TRUE(gift.temporalTreasurePreview) << "the model, not the icon";
+    EXPECT_FALSE(gift.treasureIcon->gameObject()->activeSelf());
+    Transform& model = *gift.temporalTreasurePreview->transform();
+    EXPECT_EQ(model.parent(), gift.treasurePreviewHolder.get());
+    scene.ads.world.StepSeconds(1.3);
+    EXPECT_NEAR(model.localScale().x, 200, 1e-2) << "grown from 0 to 200";
+    // Seen by the gift's own camera, which draws into a texture the shop's never touches.
+    const glm::vec3 at = model.position();
+    EXPECT_GT(glm::distance(at, glm::vec3(10000)), 5000) << "far from the shop's preview";
+
+    ASSERT_TRUE(scene.WatchAd(gift));
+    ASSERT_TRUE(scene.ads.world.StepUntil([&] { return gift.opened; }, 3));
+    EXPECT_TRUE(shop.GetItemSlot("Dragon")->item->unlocked);
+    scene.ads.world.StepSeconds(3.5);
+    EXPECT_FALSE(gift.temporalTreasurePreview) << "the model goes with the screen";
 }
 
 TEST(UIExposedGift, DeclinedOrRefusedTheGiftGrantsNothing) {

@@ -30,7 +30,7 @@ std::vector<OutFile> Build() {
     for (auto* part :
          {chargen::HandsModels, chargen::WeaponModels, chargen::BoosterModels, chargen::BlobModels,
           chargen::HostageModels, chargen::TrapModels, chargen::PropModels, chargen::ArmorModels,
-          chargen::Controllers, chargen::SkinContent})
+          chargen::GiftModels, chargen::Controllers, chargen::SkinContent})
         for (OutFile& f : part())
             all.push_back(std::move(f));
     return all;

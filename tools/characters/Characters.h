@@ -22,6 +22,7 @@ std::vector<OutFile> HostageModels();  // models/hostage.glb
 std::vector<OutFile> TrapModels();     // models/traps/*.glb, the traps and their buttons
 std::vector<OutFile> PropModels();     // models/props/*.glb: barrel, charge, glass, dummy
 std::vector<OutFile> ArmorModels();    // models/armor/*.glb: helmets, shields, chest plates
+std::vector<OutFile> GiftModels();     // models/gift.glb, the finish screen's gift box
 std::vector<OutFile> Controllers();    // animators/*.json
 
 // The toy blaster the default hands hold, built under `parent` with its grip's top at the

@@ -168,11 +168,26 @@ OutFile Hostage() {
                       std::move(t));
 }
 
+// The finish screen's gift box: it hops until its ad is watched, then "open" pops the lid off
+// and the box stays open.
+OutFile Gift() {
+    const std::string m = "gift.glb";
+    Json parameters = Json::array({Param("open", "Trigger")});
+    Json states = Json::array({State(m, "giftJump", true), State(m, "open", false)});
+    Json t = Json::array({Go("giftJump", "open", {If("open")}, 0.05)});
+    return Controller("animators/gift.json", std::move(parameters), "giftJump", std::move(states),
+                      std::move(t));
+}
+
 }  // namespace
 
 std::vector<OutFile> Controllers() {
-    return {Hands(), Gauntlets(), Blob("animators/blob.json", "run"),
-            Blob("animators/blob_walk.json", "walk"), Hostage()};
+    return {Hands(),
+            Gauntlets(),
+            Blob("animators/blob.json", "run"),
+            Blob("animators/blob_walk.json", "walk"),
+            Hostage(),
+            Gift()};
 }
 
 }  // namespace chargen
