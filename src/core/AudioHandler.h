@@ -55,6 +55,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // The effect through the scene's handler; nothing where there is none (a screen tested or
+    // benchmarked on its own).
+    static void Play(const std::string& clipKey) {
+        if (instance) instance->PlayClip(clipKey);
+    }
     // Each does nothing when its switch is off or the key is not in its dictionary.
     void PlayClip(const std::string& clipKey);
     // The pitch stays on the one-shot source for later effects.

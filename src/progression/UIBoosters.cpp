@@ -47,10 +47,6 @@ UICounterManager* Counters() {
     return ui ? ui->counterManager.get() : nullptr;
 }
 
-void PlayClip(const char* clip) {
-    if (AudioHandler* audio = AudioHandler::instance) audio->PlayClip(clip);
-}
-
 void StopHighlight(UISelectableItem& item) {
     Tweens::Kill(*item.transform());
     if (item.highlight) Tweens::Kill(*item.highlight);
@@ -130,7 +126,7 @@ void UIBoosters::Show() {
         Tweens::Fade(*canvas, 1, kFadeSeconds).SetDelay(0.6f).SetUpdate(true).SetLink(this));
     PopIn(*boostersRootWindowRect->transform(), 0.9f, 0.9f);
     showTweens_.push_back(Tweens::DelayedCall(
-                              1, [] { PlayClip("UI_Boosters_show"); }, false)
+                              1, [] { AudioHandler::Play("UI_Boosters_show"); }, false)
                               .SetLink(this));
 
     LoadBoosters();
@@ -302,7 +298,7 @@ void UIBoosters::GetBooster(int boosterNumber) {
         other->interactable = false;
     StopHighlight(*item);
     item->Select();
-    PlayClip("UI_Boosters_win");
+    AudioHandler::Play("UI_Boosters_win");
     Celebrate(*item);
     const std::string name = item->gameObject()->name;
     Log::Line("boosters: \"{}\" chosen", name);
@@ -329,7 +325,7 @@ void UIBoosters::GetRandomBooster() {
         if (!self) return;
         UISelectableItem* winner = self->RandomWinner();
         if (!winner) return;
-        PlayClip("UI_Boosters_win");
+        AudioHandler::Play("UI_Boosters_win");
         StopHighlight(*winner);
         winner->Select();
         self->Celebrate(*winner);

@@ -17,14 +17,6 @@ namespace br {
 
 BR_REGISTER_COMPONENT(UIExposedGift, .fields = FieldTable::Of<UIExposedGift>().Inherit<UIGift>())
 
-namespace {
-
-void PlayClip(const char* key) {
-    if (AudioHandler::instance) AudioHandler::instance->PlayClip(key);
-}
-
-}  // namespace
-
 void UIExposedGift::Reset() {
     UIGift::Reset();
     treasureIcon->gameObject()->SetActive(true);
@@ -35,7 +27,7 @@ void UIExposedGift::Reset() {
 }
 
 void UIExposedGift::SetSkinSettings() {
-    PlayClip("UI_Exposed_gift_open");
+    AudioHandler::Play("UI_Exposed_gift_open");
     if (!bestTreasure) {
         Log::Line("UIExposedGift: a gift with no skin to show");
         return;
@@ -50,7 +42,7 @@ void UIExposedGift::SetSkinSettings() {
 }
 
 void UIExposedGift::GiveSkinLogic() {
-    PlayClip("UI_exposed_gift_get");
+    AudioHandler::Play("UI_exposed_gift_get");
     if (bestTreasure) GrantSkin();
     opened = true;
     if (temporalTreasurePreview && treasurePreviewHolder) {

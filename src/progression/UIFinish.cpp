@@ -58,10 +58,6 @@ BR_REGISTER_COMPONENT(UIFinish,
 
 namespace {
 
-void PlayClip(const char* key) {
-    if (AudioHandler::instance) AudioHandler::instance->PlayClip(key);
-}
-
 // Scale 0 now, then out to 1 with an overshoot.
 Tween PopIn(Transform& t, float duration) {
     t.SetLocalScale(glm::vec3(0));
@@ -176,7 +172,7 @@ void UIFinish::FinishMenu() {
         Tweens::Fade(*canvas, 1, 0.35f).SetLink(this);
     }
     FadeHud(0.25f);
-    PlayClip("UI_win");
+    AudioHandler::Play("UI_win");
 
     const int64_t number = int64_t(User::instance ? User::instance->currentStage : 0) + 1;
     if (isBonus()) {
@@ -244,7 +240,7 @@ void UIFinish::WinSequence(int moneys) {
             user->AddMoneys(moneys, MoneyType::MainCurrency, 0.5f);
             user->SaveData();
         }
-        PlayClip("UI_count_money");
+        AudioHandler::Play("UI_count_money");
     });
     if (skinProgress->gameObject()->activeSelf()) {
         Ref<UISkinProgress> bar = skinProgress;
@@ -326,7 +322,7 @@ void UIFinish::GetBonusMoneys() {
         // Paid for an ad already watched: a kill before the restart must not lose it.
         user->SaveData();
     }
-    PlayClip("UI_count_money");
+    AudioHandler::Play("UI_count_money");
     Tweens::PunchScale(*moneysGroup->transform(), glm::vec3(0.1f), 1, 10, 1).SetLink(this);
     Tweens::DelayedCall(1.5f, [this] { WinNext(false); }).SetLink(this);
 }

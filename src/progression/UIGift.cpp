@@ -54,10 +54,6 @@ BR_REGISTER_COMPONENT(UIGift,
 
 namespace {
 
-void PlayClip(const char* key) {
-    if (AudioHandler::instance) AudioHandler::instance->PlayClip(key);
-}
-
 void StopRapidPlay() {
     if (AudioHandler::instance) AudioHandler::instance->StopRapidPlay();
 }
@@ -236,7 +232,7 @@ void UIGift::OpenGift(bool success) {
     if (gift) {
         Tweens::Kill(*gift->transform());
         if (giftAnimator) giftAnimator->SetTrigger("open");
-        PlayClip("giftOpen");
+        AudioHandler::Play("giftOpen");
         StopRapidPlay();
     }
     buttonCanvas->interactable = false;

@@ -56,10 +56,6 @@ constexpr float kPreviewBob = 8;
 
 using ButtonsType = UIShop::ShopPage::ButtonsType;
 
-void PlayClip(const char* clip) {
-    if (AudioHandler::instance) AudioHandler::instance->PlayClip(clip);
-}
-
 void FadeText(Text& label, float alpha) {
     Tweens::Kill(label);
     Tweens::Fade(label, alpha, kTextFadeSeconds).SetUpdate(true);
@@ -212,7 +208,7 @@ void UIShop::LoadToggles(int categoryIndex) {
 void UIShop::ChangeTab(int newTab, bool firstOpen) {
     for (size_t i = 0; i < categories.size() && i < tabs.size(); ++i)
         if (!categories[i].disabled && tabs[i]) tabs[i]->SetTab(int(i) == newTab);
-    if (!firstOpen) PlayClip("UI_shop_category");
+    if (!firstOpen) AudioHandler::Play("UI_shop_category");
     Haptics::LightImpact();
 }
 

@@ -264,6 +264,8 @@ glm::quat Euler(float x, float y, float z) {
     return qy * qx * qz;
 }
 
+const glm::quat kAlongZ = Euler(90, 0, 0);
+
 glm::vec3 Hex(unsigned rgb) {
     return glm::vec3(float((rgb >> 16) & 0xFF), float((rgb >> 8) & 0xFF), float(rgb & 0xFF)) /
            255.0f;

@@ -54,6 +54,8 @@ Geometry Torus(float R, float r, int rings = 32, int segments = 12);
 Geometry Cone(float radius, float height, int segments = 24);
 
 glm::quat Euler(float x, float y, float z);  // degrees, roll Z then pitch X then yaw Y
-glm::vec3 Hex(unsigned rgb);                 // 0xRRGGBB to linear-ish 0..1 components
+// Turns a shape built along +Y (a lathe, a cylinder) to lie along +Z.
+extern const glm::quat kAlongZ;
+glm::vec3 Hex(unsigned rgb);  // 0xRRGGBB to linear-ish 0..1 components
 
 }  // namespace chargen

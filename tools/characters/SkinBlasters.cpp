@@ -13,8 +13,6 @@ namespace chargen {
 // Named, not anonymous: the unity build puts these files in one batch with the others.
 namespace blaster_parts {
 
-const glm::quat kAlongZ = Euler(90, 0, 0);  // turns a lathe's +Y axis onto +Z
-
 enum class Body { Box, Wedge, Round, Slim, Chunky };
 enum class Barrel { Single, Long, Twin, Triple, Bell, Square, Ringed, Needle };
 enum Extra : unsigned {

@@ -8,8 +8,6 @@
 namespace chargen {
 namespace {
 
-const glm::quat kAlongZ = Euler(90, 0, 0);  // turns a shape's +Y onto +Z
-
 int Glow(Glb& glb, unsigned rgb) {
     return glb.AddMaterial({"Glow", Hex(rgb), 0.3f, Hex(rgb), true});
 }
