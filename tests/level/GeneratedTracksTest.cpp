@@ -114,12 +114,12 @@ TEST_F(DynamicTrackTest, ABannedNameSkipsEverySlotHoldingItAndASecondRunReplaces
     Generate("a,b");
     EXPECT_EQ(LaidNames(), (std::vector<std::string>{"ok"}));
     EXPECT_EQ(track->bannedSpawns, "a,b");
-    GameObject* first = track->stageObjects[0].get();
+    const Ref<GameObject> first = track->stageObjects[0];
 
     Generate("");
     EXPECT_EQ(LaidNames().size(), 3u);
     world.Step();
-    EXPECT_FALSE(Ref<GameObject>(first)) << "the first generation is gone";
+    EXPECT_FALSE(first) << "the first generation is gone";
 }
 
 TEST_F(DynamicTrackTest, DisabledSlotsEmptyPicksAndSlotsWithoutCandidatesLayNothing) {

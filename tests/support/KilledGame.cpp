@@ -102,9 +102,11 @@ KilledGame RunProgramUntilLine(const std::filesystem::path& path,
     std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
     for (char** e = environ; *e; ++e) {
         const std::string_view entry = *e;
-        if (entry.starts_with("ASAN_OPTIONS="))
-            sanitizer = std::string(entry) + ":detect_leaks=0";
-        else
+        if (entry.starts_with("ASAN_OPTIONS=")) sanitizer = std::string(entry) + ":detect_leaks=0";
+        // A test program started as a child runs the one case it names, whatever shard of the
+        // suite its parent runs.
+        else if (!entry.starts_with("GTEST_TOTAL_SHARDS=") &&
+                 !entry.starts_with("GTEST_SHARD_INDEX="))
             environment.emplace_back(entry);
     }
     environment.push_back(sanitizer);
