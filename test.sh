@@ -54,11 +54,26 @@ for ((shard = 0; shard < shards; shard++)); do
     >"build/asan/shuffled-$shard.log" 2>&1 &
   pids+=($!)
 done
+# LeakSanitizer's own tracer now and then dies at exit ("Tracer caught signal 11") in a process
+# whose tests all passed: a fault of the tool, not of a test. Such a process is run once more;
+# a leak, a failed test or a second fault fails the step.
+tool_fault_only() {
+  grep -q "LeakSanitizer has encountered a fatal error" "$1" && grep -q "^\[  PASSED  \]" "$1" &&
+    ! grep -q "FAILED\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error" "$1"
+}
 failed=0
 for ((shard = 0; shard < shards; shard++)); do
   if ! wait "${pids[$shard]}"; then
+    log="build/asan/shuffled-$shard.log"
+    if tool_fault_only "$log"; then
+      echo "process $shard of $shards: every test passed, LeakSanitizer's tracer failed at exit; once more"
+      if GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard timeout 1800 build/asan/br_tests \
+        --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1; then
+        continue
+      fi
+    fi
     echo "tests of process $shard of $shards failed:"
-    cat "build/asan/shuffled-$shard.log"
+    cat "$log"
     failed=1
   fi
 done
